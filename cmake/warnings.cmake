@@ -1,0 +1,12 @@
+# Compiler flags shared by every target of the project.
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                    -Wold-style-cast -Wcast-align -Woverloaded-virtual
+                    -Wimplicit-fallthrough -Wno-missing-field-initializers)
+if(TW_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(TW_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,26 @@
+// What the table shows of the plays of the current trick and game.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tw::cards {
+
+struct PictureSlots {
+    std::int16_t Count = 0;
+    std::array<std::int16_t, 20> Slots{};
+};
+
+struct FrameSlots {
+    std::int16_t Count = 0;
+    std::array<std::int16_t, 5> Frames{};
+};
+
+struct PlayDisplayState {
+    std::array<PictureSlots, 3> ShownPlays{};  // per ViewPos: the seat's current play
+    std::array<PictureSlots, 3> PreviousPlays{};  // per ViewPos: the play before
+    std::array<FrameSlots, 3> WildFrames{};  // per ViewPos: wild-card frames used
+    bool FirstPlay = true;  // the first pass of a game is silent
+};
+
+}  // namespace tw::cards

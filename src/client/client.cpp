@@ -1,0 +1,46 @@
+// Builds the aggregate and connects the platform's events to the handlers.
+#include "client/client.h"
+
+#include "net/login.h"
+#include "net/lobby_link.h"
+#include "net/pump.h"
+
+namespace tw {
+
+namespace {
+// One heartbeat: at most one Packet out and one in per tick.
+constexpr platform::Milliseconds kTickInterval{50};
+// Keep-alives between the login result and the first deal.
+constexpr platform::Milliseconds kKeepAliveInterval{5000};
+// A first connection that is not up by then has failed.
+constexpr platform::Milliseconds kConnectTimeout{15000};
+}  // namespace
+
+Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) {
+    platform::Clock &clock = services.clock;
+    timers.TimerBong = clock.CreateTimer(kTickInterval, [this] { net::TimerBong_Timer(*this); });
+    timers.TimerKeepAlive =
+        clock.CreateTimer(kKeepAliveInterval, [this] { net::TimerKeepAlive_Timer(*this); });
+    timers.ConnectTimeout =
+        clock.CreateTimer(kConnectTimeout, [this] { net::ConnectTimeout_Timer(*this); });
+    timers.LeaveWait = clock.CreateTimer(platform::Milliseconds{400}, [this] {
+        timers.LeaveWait->SetEnabled(false);
+        if (auto then = std::move(AfterLeaveWait)) {
+            AfterLeaveWait = nullptr;
+            then();
+        }
+    });
+
+    services.socket.SetEvents({
+        .Connected = [this] { net::Winsock1_Connect(*this); },
+        .DataArrival = [this](std::span<const std::uint8_t> bytes) {
+            net::Winsock1_DataArrival(*this, bytes);
+        },
+        .Closed = [this] { net::Winsock1_Close(*this); },
+        .Error = [this](platform::SocketError error) { net::Winsock1_Error(*this, error); },
+    });
+}
+
+std::string Client::RecordsPath() const { return services.desktop.StateFolder() + "/info.lz"; }
+
+}  // namespace tw

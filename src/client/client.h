@@ -1,0 +1,46 @@
+// The one aggregate that owns every subsystem's state for the whole run of
+// the client. main() builds one on the Qt services, each test on fakes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cards/play_display_state.h"
+#include "game/game_state.h"
+#include "net/net_state.h"
+#include "platform/services.h"
+#include "table/forms.h"
+#include "table/table_state.h"
+
+namespace tw {
+
+// Timers of the table window.
+struct ClientTimers {
+    std::unique_ptr<platform::Timer> TimerBong;  // the 50 ms heartbeat
+    std::unique_ptr<platform::Timer> TimerKeepAlive;  // 5 s after a login result
+    std::unique_ptr<platform::Timer> ConnectTimeout;  // gives up a first connection
+    std::unique_ptr<platform::Timer> LeaveWait;  // lets the leave Packet go out
+};
+
+class Client {
+public:
+    explicit Client(platform::Services services);
+    Client(const Client &) = delete;
+    Client &operator=(const Client &) = delete;
+
+    platform::Services services;
+    table::Forms forms;
+    net::NetState net;
+    game::GameState game;
+    cards::PlayDisplayState plays;
+    table::TableState table;
+    ClientTimers timers;
+
+    // Runs after the leave Packet has had its time to go out.
+    std::function<void()> AfterLeaveWait;
+
+    // The game records file of the current table.
+    std::string RecordsPath() const;
+};
+
+}  // namespace tw

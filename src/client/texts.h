@@ -1,0 +1,18 @@
+// Every text the user reads, in one place.
+#pragma once
+
+namespace tw::texts {
+
+inline constexpr const char *kWarningTitle = "警告";
+inline constexpr const char *kAlreadyRunning = "Tarnwick已经运行！";
+inline constexpr const char *kStartFromLobby = "本游戏需从游戏大厅中启动！";
+inline constexpr const char *kConnecting = "正在连接服务器...";
+inline constexpr const char *kConnectFailed = "连接服务器失败，请检查您的网络！";
+inline constexpr const char *kConnected = "连接服务器成功！";
+inline constexpr const char *kWelcome = "欢迎进入";
+inline constexpr const char *kGameFailedToStart = "启动游戏失败，请重新在大厅就座后进入游戏！";
+inline constexpr const char *kVerificationFailed = "验证错误，请重新在大厅就座后进入游戏！";
+inline constexpr const char *kSendingTooFast = "（发送消息太快！）";
+inline constexpr const char *kReconnecting = "正在重新连接服务器...";
+
+}  // namespace tw::texts

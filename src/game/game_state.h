@@ -1,0 +1,105 @@
+// The state of the current game: one hand record per table position, the
+// bidding and scoring values, the wild cards, the prompt flags and clocks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tw::game {
+
+inline constexpr int kSeats = 3;
+inline constexpr int kMaxCards = 20;
+inline constexpr int kToolButtons = 9;
+inline constexpr int kContinueButton = 2;  // AnNiu(2)
+
+struct Point {
+    int X = 0;
+    int Y = 0;
+    friend bool operator==(const Point &, const Point &) = default;
+};
+
+struct CardSlot {
+    std::uint32_t Code = 0;  // CardCode
+    std::int16_t Slot = -1;  // index of the card picture that shows it, -1 = none
+};
+
+struct HandRecord {
+    std::string LoginId;
+    double ScoreChange = 0;
+    std::uint8_t SeatBit = 0;
+    bool IsLandlord = false;
+    Point PlayAnchor1;
+    Point PlayAnchor2;
+    std::array<CardSlot, kMaxCards> Cards{};
+    std::int16_t CardCount = 0;
+    std::int16_t KickLevel = 0;
+};
+
+struct GameState {
+    std::array<HandRecord, kSeats> Hands{};
+
+    std::int32_t BaseScore = 0;
+    std::int32_t Multiplier = 0;
+    std::int64_t WildCard = -1;  // the wild card as dealt; -1 after a reset
+    std::int16_t WildCardCount = 0;
+    std::array<std::uint32_t, 4> WildCards{};
+    // Element 0 counts the used elements after it; then (kind, rank) pairs.
+    std::array<std::int16_t, 41> BombList{};
+    std::array<std::int16_t, 2> ShownCardBase{};
+    std::array<double, kSeats> FinalScores{};
+    std::array<double, kSeats> RunTotals{};
+    std::int16_t GamesPlayed = 0;
+    std::int16_t LastSpeaker = 0;
+    std::int16_t OfferedKick = 0;
+    int LastPlayKind = 0;
+    std::int16_t LastPlayCount = 0;
+    std::array<std::int16_t, kMaxCards> LastPlayRanks{};
+    std::int16_t LastPlayer = -1;
+
+    bool GameInProgress = false;
+    bool CallAnswered = false;
+    bool AwaitingCall = false;
+    bool TableReset = false;
+    bool ReadyPressed = false;
+    std::array<bool, kToolButtons> ButtonLocked{};
+
+    // Clocks.
+    std::int16_t TurnSeconds = 0;
+    bool MyPlayClock = false;
+    // Seconds a turn lasts; the login result sets it.
+    int TurnTime = 20;
+    // The turn time of the last login result, 20 before any login.
+    int LoginTurnTime = 20;
+    // Top line of the unselected cards of the local hand, in pixels.
+    int HandTop = 0;
+
+    // Seats.
+    std::int16_t SeatedCount = 0;
+    std::int16_t SeatMessageCount = 0;
+    bool LeaveOnContinue = false;
+
+    // Turn time-outs and the boss key.
+    std::int16_t TimeoutCount = 0;
+    int IdleLimit = 0;
+    bool HiddenStopsTimeouts = false;  // hidden by key: time-outs are not counted
+    bool HiddenShortensTurn = false;  // hidden by key: a login sets TurnTime to 2
+};
+
+// The index of the highest set bit: 0 for 0 and 1, 1 for 2, 2 for 4.
+constexpr int HighBit(std::uint32_t value) {
+    int bit = 0;
+    while (value > 1) {
+        value /= 2;
+        ++bit;
+    }
+    return bit;
+}
+
+// The table position of a seat mask, seen from the own seat: 0 is the local
+// player, and the player after position v is (v + 2) mod 3.
+constexpr int ViewPosOf(std::uint32_t seatMask, std::uint32_t ownSeatMask) {
+    return (HighBit(seatMask) - HighBit(ownSeatMask) + 3) % 3;
+}
+
+}  // namespace tw::game

@@ -1,0 +1,66 @@
+// The dispatcher's table: which handler answers which message type.
+#include "net/handlers.h"
+
+#include "client/client.h"
+#include "net/lobby_link.h"
+#include "net/login.h"
+#include "net/protocol/packet.h"
+
+namespace tw::net {
+
+namespace {
+
+// Messages whose handling belongs to the game flow, the seats, the plays
+// and chat; they are taken off the wire (and give the session tag) and
+// otherwise left alone until those parts of the table are in place.
+void Unhandled(Client &) {}
+
+}  // namespace
+
+PacketHandler HandlerFor(std::uint8_t msgType) {
+    switch (msgType) {
+        case protocol::kLogin: return HandleLoginResult;
+        case protocol::kDeal:
+        case protocol::kKick:
+        case protocol::kCallLandlord:
+        case protocol::kPointsBid:
+        case protocol::kPlayReport:
+        case protocol::kScoreSheet:
+        case protocol::kReadyOrLeave:
+        case protocol::kChat:
+        case protocol::kSeatTaken:
+        case protocol::kSeatLeft:
+        case protocol::kRemoved:
+        case protocol::kReady:
+        case protocol::kReconnectResult: return Unhandled;
+        default: return nullptr;
+    }
+}
+
+void ChatBlinkWork(Client &client) { client.net.Channels[kChatBlink].Ticks = 0; }
+
+void TurnClockWork(Client &client) { client.net.Channels[kTurnClock].Ticks = 0; }
+
+void StartClockWork(Client &client) { client.net.Channels[kStartClock].Ticks = 0; }
+
+void BubbleTimerWork(Client &client) { client.net.Channels[kBubbleTimer].Ticks = 0; }
+
+void LinkWatchWork(Client &client) {
+    if (client.services.socket.State() != platform::SocketState::Connected) {
+        if (!client.services.windows.Exists(table::kLobbyCaption)) {
+            client.services.desktop.Terminate(0);
+        }
+        if (!client.game.GameInProgress) {
+            ReturnToLobby(client);
+        } else if (client.net.LoggedIn) {
+            // The automatic reconnect takes over from here.
+            client.net.LoggedIn = false;
+            Disarm(client.net.Channels[kLinkWatch]);
+        }
+    }
+    client.net.Channels[kLinkWatch].Ticks = 0;
+}
+
+void ProxyDataArrival(Client &, std::span<const std::uint8_t>) {}
+
+}  // namespace tw::net

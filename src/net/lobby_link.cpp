@@ -1,0 +1,193 @@
+// Window messages with the game hall, dropping and leaving the table.
+#include "net/lobby_link.h"
+
+#include <filesystem>
+
+#include "client/client.h"
+#include "game/reset.h"
+#include "net/protocol/session_messages.h"
+#include "net/send_queue.h"
+
+namespace tw::net {
+
+namespace {
+
+// The leave Packet needs a moment on the wire before the socket closes;
+// after a reconnect the server is given longer.
+constexpr platform::Milliseconds kLeaveWait{400};
+constexpr platform::Milliseconds kLeaveWaitAfterReconnect{800};
+
+void SendToLobby(Client &client, std::uint32_t command) {
+    platform::WindowMessages &windows = client.services.windows;
+    if (!windows.Exists(table::kLobbyCaption) ||
+        !windows.Send(table::kLobbyCaption, {platform::kSysCommand, command, 0})) {
+        client.services.desktop.Terminate(0);
+    }
+}
+
+void DisarmAllChannels(NetState &net) {
+    for (int channel : kChannelOrder) {
+        Disarm(net.Channels[static_cast<std::size_t>(channel)]);
+    }
+    net.Channels[kLinkWatch].Ticks = 0;
+}
+
+void LeaveAndClose(Client &client, bool answer) {
+    auto close = [&client, answer] {
+        CloseTable(client);
+        if (answer) {
+            PostToLobby(client, kLobbyLeaveNow);
+        }
+    };
+    if (client.services.socket.State() == platform::SocketState::Connected) {
+        Disarm(client.net.Channels[kLinkWatch]);
+        SendLeaveNow(client, close);
+    } else {
+        close();
+    }
+}
+
+}  // namespace
+
+void PostToLobby(Client &client, std::uint32_t number) {
+    client.services.windows.Post(table::kLobbyCaption, {number, 0, 0});
+}
+
+void RestoreLobby(Client &client) { SendToLobby(client, platform::kCommandRestore); }
+
+void MinimizeLobby(Client &client) { SendToLobby(client, platform::kCommandMinimise); }
+
+std::uint32_t LobbyWndProc(Client &client, const platform::WindowMessage &message) {
+    switch (message.Number) {
+        case kLobbyStatus:
+            PostToLobby(client, client.game.GameInProgress ? kLobbyStatus : kLobbyLeaveNow);
+            break;
+        case kLobbyLeaveIfPossible:
+            if (client.net.LoginPending) {
+                PostToLobby(client, kLobbyBusyLoggingIn);
+            } else if (client.game.GameInProgress) {
+                PostToLobby(client, kLobbyStatus);
+            } else {
+                LeaveAndClose(client, true);
+            }
+            break;
+        case kLobbyLeaveNow:
+            LeaveAndClose(client, false);
+            break;
+        case kLobbyConnect:
+            client.net.GameDataMode = true;
+            if (client.net.Command.ConnectMode == kConnectDirect) {
+                ConnectDirect(client);
+            }
+            client.game.ButtonLocked[game::kContinueButton] = false;
+            client.forms.MainForm("Time_Img").Visible = false;
+            client.forms.MainForm("Number").Visible = false;
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+void ConnectDirect(Client &client) {
+    platform::Socket &socket = client.services.socket;
+    if (socket.State() != platform::SocketState::Closed) {
+        socket.Close();
+    }
+    client.net.LoginPacket.MsgType = protocol::kLogin;
+    client.net.FirstConnectOfTable = true;
+    socket.Connect(client.net.Command.ServerHost, client.net.Command.ServerPort);
+    client.timers.ConnectTimeout->SetEnabled(true);
+    client.timers.TimerBong->SetEnabled(true);
+    Arm(client.net.Channels[kLoginSend]);
+}
+
+void CloseTable(Client &client) {
+    game::GameState &game = client.game;
+    NetState &net = client.net;
+    platform::Form &main = client.forms.MainForm;
+
+    game.GameInProgress = false;
+    game.ButtonLocked[game::kContinueButton] = true;
+    DisarmAllChannels(net);
+    game.AwaitingCall = false;
+    client.timers.TimerBong->SetEnabled(false);
+    client.timers.TimerKeepAlive->SetEnabled(false);
+    client.timers.ConnectTimeout->SetEnabled(false);
+    main("Sysmsg", 0).Lines.clear();
+    main("Sysmsg", 1).Lines.clear();
+
+    client.services.socket.Close();
+    net.LoginPending = false;
+    net.Waiting = ConnectionWait::None;
+
+    for (int v = 0; v < game::kSeats; ++v) {
+        main("Tou", v).Picture = 0;
+        main("Nid", v).Caption.clear();
+        main("Cash", v).Caption.clear();
+        main("Level", v).Caption.clear();
+        game.Hands[static_cast<std::size_t>(v)].LoginId.clear();
+        game.Hands[static_cast<std::size_t>(v)].SeatBit = 0;
+    }
+    platform::Form &hero = client.forms.Hero;
+    platform::Form &score = client.forms.Score;
+    for (int v = 0; v < game::kSeats; ++v) {
+        hero("Tou", v).Picture = 0;
+        hero("ID", v).Caption.clear();
+        hero("Grade", v).Lines.clear();
+        score("Tou", v).Picture = 0;
+        score("ID", v).Caption.clear();
+        score("State", v).Lines.clear();
+        score("State", v + 4).Lines.clear();
+        main("OK", v).Visible = false;
+        main("Speak", v).Visible = false;
+    }
+    hero("Num").Lines.clear();
+    hero.Visible = false;
+    score.Visible = false;
+    client.forms.Talk("Text1").Lines.clear();
+
+    net.Recv.Clear();
+    net.Send.Clear();
+    game.SeatedCount = 0;
+    game.GameInProgress = false;
+    for (int i = 0; i < 4; ++i) {
+        main("imgLaizi", i).Visible = false;
+    }
+    game.GamesPlayed = 0;
+    for (int i = 0; i < 2; ++i) {
+        main("CDjiaodizhu", i).Visible = false;
+        main("CDOpration", i).Visible = false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        main("CDjiaopai", i).Visible = false;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(client.RecordsPath(), ignored);
+    game.TimeoutCount = 0;
+    game.HiddenStopsTimeouts = false;
+}
+
+void ReturnToLobby(Client &client) {
+    client.forms.MainForm.State = platform::WindowState::Minimised;
+    RestoreLobby(client);
+    client.game.TableReset = false;
+    CloseTable(client);
+    game::ResetGame(client, false);
+    game::ResetTable(client);
+}
+
+void SendLeaveNow(Client &client, std::function<void()> then) {
+    const protocol::Packet leave =
+        protocol::ReadyOrLeave{client.game.Hands[0].SeatBit, false}.Encode();
+    DisarmAllChannels(client.net);
+    client.timers.TimerBong->SetEnabled(false);
+    client.timers.TimerKeepAlive->SetEnabled(false);
+    SendDirect(client, leave);
+    client.AfterLeaveWait = std::move(then);
+    client.timers.LeaveWait->SetInterval(client.net.Reconnected ? kLeaveWaitAfterReconnect
+                                                                 : kLeaveWait);
+    client.timers.LeaveWait->SetEnabled(true);
+}
+
+}  // namespace tw::net

@@ -1,0 +1,156 @@
+// Logging in, the login result and the keep-alive.
+#include "net/login.h"
+
+#include <filesystem>
+
+#include "client/client.h"
+#include "client/texts.h"
+#include "game/reset.h"
+#include "net/lobby_link.h"
+#include "net/pump.h"
+#include "net/send_queue.h"
+#include "table/forms.h"
+
+namespace tw::net {
+
+namespace {
+
+// Sends the login Packet once the socket is up, then goes on with the tick
+// that the wait interrupted.
+void FinishLoginSend(Client &client) {
+    NetState &net = client.net;
+    net.Waiting = ConnectionWait::None;
+    client.timers.ConnectTimeout->SetEnabled(false);
+    net.LoginPending = true;
+    PostToLobby(client, kLobbyLeaveIfPossible);
+    SendDirect(client, net.LoginPacket.Encode());
+    Arm(net.Channels[kLinkWatch]);
+    Disarm(net.Channels[kLoginSend]);
+    net.Channels[kLoginSend].Ticks = 0;
+}
+
+// The first connection of a table could not be made: tell the user and
+// hand the table back to the game hall.
+void FirstConnectionFailed(Client &client) {
+    const bool insideTick = client.net.Waiting != ConnectionWait::None;
+    client.net.Waiting = ConnectionWait::None;
+    client.timers.ConnectTimeout->SetEnabled(false);
+    client.services.desktop.MessageBox("", texts::kConnectFailed);
+    ReturnToLobby(client);
+    if (insideTick) {
+        // The interrupted tick ends as every tick does.
+        client.timers.TimerBong->SetEnabled(true);
+    }
+}
+
+bool ConnectionFailed(const Client &client) {
+    return client.services.socket.State() == platform::SocketState::Closed;
+}
+
+}  // namespace
+
+void LoginSendWork(Client &client) {
+    PostToLobby(client, kLobbyConnect);
+    if (client.services.socket.State() == platform::SocketState::Connected) {
+        FinishLoginSend(client);
+        return;
+    }
+    client.net.Waiting = ConnectionWait::Login;
+    if (client.net.FirstConnectOfTable && ConnectionFailed(client)) {
+        FirstConnectionFailed(client);
+    }
+}
+
+void Winsock1_Connect(Client &client) {
+    client.timers.ConnectTimeout->SetEnabled(false);
+    if (client.net.Waiting == ConnectionWait::Login) {
+        FinishLoginSend(client);
+        // The rest of the interrupted tick, after the LoginSend channel.
+        TickChannel &login = client.net.Channels[kLoginSend];
+        if (login.Ticks >= Threshold(kLoginSend)) {
+            login.Ticks = 0;
+        }
+        RunTickChannels(client, client.net.ResumeTickAt + 1);
+    }
+}
+
+void Winsock1_Close(Client &client) { client.services.socket.Close(); }
+
+void Winsock1_Error(Client &client, platform::SocketError) {
+    if (client.services.socket.State() != platform::SocketState::Closed) {
+        client.services.socket.Close();
+    }
+    if (client.net.FirstConnectOfTable && client.net.Waiting == ConnectionWait::Login) {
+        FirstConnectionFailed(client);
+    }
+}
+
+void ConnectTimeout_Timer(Client &client) {
+    client.timers.ConnectTimeout->SetEnabled(false);
+    if (client.services.socket.State() == platform::SocketState::Connected ||
+        !client.net.FirstConnectOfTable) {
+        return;
+    }
+    client.services.socket.Close();
+    if (client.net.Waiting == ConnectionWait::Login) {
+        FirstConnectionFailed(client);
+    }
+    // Otherwise LoginSend has not run yet and finds the socket closed.
+}
+
+void HandleLoginResult(Client &client) {
+    const auto result = protocol::LoginResult::Decode(client.net.DispatchBuffer);
+    client.timers.TimerKeepAlive->SetEnabled(true);
+    if (client.forms.frmOtherExit.Visible) {
+        // The notice of an earlier table is still up: that table is over.
+        client.forms.frmOtherExit.Visible = false;
+        client.game.TableReset = false;
+        CloseTable(client);
+        game::ResetGame(client, false);
+        game::ResetTable(client);
+    }
+    client.net.LoginPending = false;
+    platform::Form &main = client.forms.MainForm;
+    if (result.Result == protocol::LoginResult::kAccepted) {
+        client.net.LoggedIn = true;
+        table::ShowNotice(main("Sysmsg", 0), texts::kConnected);
+        table::ShowNotice(main("Sysmsg", 1), std::string(texts::kWelcome) + client.table.PortalHost);
+        PostToLobby(client, kLobbyLeaveIfPossible);
+        client.game.IdleLimit = result.IdleLimit;
+        client.game.LoginTurnTime = result.TurnTime;
+        client.game.TurnTime = client.game.HiddenShortensTurn ? 2 : result.TurnTime;
+        client.net.FirstWebAddress = result.FirstAddress;
+        client.net.SecondWebAddress = result.SecondAddress;
+        if (!result.FirstAddress.empty()) {
+            platform::Element &pane = main("WebBrowser1");
+            pane.Caption = result.FirstAddress;
+            pane.Visible = true;
+            main.BringToFront(pane);
+        }
+        platform::Element &second = main("WebBrowser2");
+        second.Caption = result.SecondAddress;
+        second.Visible = true;
+        main.BringToFront(second);
+        main("imgAd2").Visible = true;
+        main.BringToFront(main("imgAd2"));
+        for (int v = 0; v < game::kSeats; ++v) {
+            client.forms.Hero("sunScore", v).Caption.clear();
+        }
+        client.game.RunTotals = {};
+        std::error_code ignored;
+        std::filesystem::remove(client.RecordsPath(), ignored);
+        return;
+    }
+    PostToLobby(client, kLobbyConnect);
+    table::ShowNotice(main("Sysmsg", 0), result.Result == protocol::LoginResult::kGameFailed
+                                             ? texts::kGameFailedToStart
+                                             : texts::kVerificationFailed);
+    RestoreLobby(client);
+    client.services.desktop.Terminate(0);
+}
+
+void TimerKeepAlive_Timer(Client &client) {
+    SendPacket(client, protocol::KeepAlive{client.game.Hands[0].SeatBit}.Encode());
+}
+
+}  // namespace tw::net

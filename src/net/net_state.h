@@ -1,0 +1,52 @@
+// The connection's remembered data: rings, tick channels, session tag,
+// login packet, command line and flags.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "net/byte_rings.h"
+#include "net/command_line.h"
+#include "net/protocol/packet.h"
+#include "net/protocol/session_messages.h"
+#include "net/tick_channels.h"
+
+namespace tw::net {
+
+// Why the client waits for the socket to come up.
+enum class ConnectionWait {
+    None,
+    Login,  // LoginSend waits to send the login or reconnect Packet
+};
+
+struct NetState {
+    SendRing Send;
+    RecvRing Recv;
+    protocol::SessionTag Tag;
+    TickChannels Channels{};
+    protocol::Packet DispatchBuffer{};
+    std::uint32_t SilenceCount = 0;
+
+    CommandLine Command;
+    // Built once at start-up; sent as the login (MsgType 18) or reconnect
+    // (28). The key lives only here, never in the command-line copy.
+    protocol::LoginRequest LoginPacket;
+
+    bool GameDataMode = true;  // arriving bytes go to the RecvRing
+    bool LoginPending = false;
+    bool LoggedIn = false;
+    bool Reconnected = false;
+
+    // The LoginSend wait for the socket, resumed by the socket's events.
+    ConnectionWait Waiting = ConnectionWait::None;
+    // Where the interrupted tick goes on once the wait is over.
+    std::size_t ResumeTickAt = 0;
+    // A failure of this connection ends the table (the first connection of
+    // a table); a failed reconnect try only waits for the next try.
+    bool FirstConnectOfTable = false;
+
+    std::string FirstWebAddress;
+    std::string SecondWebAddress;
+};
+
+}  // namespace tw::net

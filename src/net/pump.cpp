@@ -1,0 +1,133 @@
+// Arriving bytes, the 50 ms tick and the Packet dispatcher.
+#include "net/pump.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "client/client.h"
+#include "net/handlers.h"
+#include "net/lobby_link.h"
+#include "net/login.h"
+#include "net/send_queue.h"
+
+namespace tw::net {
+
+void Winsock1_DataArrival(Client &client, std::span<const std::uint8_t> bytes) {
+    if (!client.net.GameDataMode) {
+        // The proxy handshake reads these bytes.
+        ProxyDataArrival(client, bytes);
+        return;
+    }
+    for (std::uint8_t byte : bytes) {
+        if (!client.net.Recv.Push(byte)) {
+            // More than the ring holds is waiting: nothing sane can follow.
+            RestoreLobby(client);
+            client.services.desktop.Terminate(1);
+        }
+    }
+    Arm(client.net.Channels[kReceiveDrain]);
+}
+
+void TimerBong_Timer(Client &client) {
+    // Off for the whole tick, so that a channel that waits cannot be entered
+    // again by the next tick.
+    client.timers.TimerBong->SetEnabled(false);
+    for (int channel = 0; channel < static_cast<int>(client.net.Channels.size()); ++channel) {
+        if (channel != 8) {
+            ++client.net.Channels[static_cast<std::size_t>(channel)].Ticks;
+        }
+    }
+    RunTickChannels(client, 0);
+}
+
+namespace {
+
+void RunChannelWork(Client &client, int channel) {
+    switch (channel) {
+        case kSendDrain: SendDrainWork(client); break;
+        case kReceiveDrain: ReceiveDrainWork(client); break;
+        case kLoginSend: LoginSendWork(client); break;
+        case kChatBlink: ChatBlinkWork(client); break;
+        case kTurnClock: TurnClockWork(client); break;
+        case kStartClock: StartClockWork(client); break;
+        case kLinkWatch: LinkWatchWork(client); break;
+        case kBubbleTimer: BubbleTimerWork(client); break;
+        default: break;
+    }
+}
+
+bool ConditionHolds(const Client &client, int channel) {
+    if (channel == kTurnClock || channel == kStartClock) {
+        return client.net.LoggedIn;
+    }
+    return true;
+}
+
+}  // namespace
+
+void RunTickChannels(Client &client, std::size_t from) {
+    for (std::size_t i = from; i < kChannelOrder.size(); ++i) {
+        const int channel = kChannelOrder[i];
+        TickChannel &state = client.net.Channels[static_cast<std::size_t>(channel)];
+        if (state.Armed && state.Ticks >= Threshold(channel) && ConditionHolds(client, channel)) {
+            RunChannelWork(client, channel);
+            if (client.net.Waiting != ConnectionWait::None) {
+                // LoginSend waits for the socket; the rest of this tick runs
+                // when the wait ends (ResumeTick).
+                client.net.ResumeTickAt = i;
+                return;
+            }
+        }
+        if (state.Ticks >= Threshold(channel)) {
+            state.Ticks = 0;
+        }
+    }
+    client.timers.TimerBong->SetEnabled(true);
+}
+
+void ReceiveDrainWork(Client &client) {
+    NetState &net = client.net;
+    if (client.game.GameInProgress) {
+        ++net.SilenceCount;
+        if (net.SilenceCount > kSilenceLimit) {
+            if (client.services.windows.Exists(table::kLobbyCaption)) {
+                ReturnToLobby(client);
+            } else {
+                client.services.desktop.Terminate(0);
+            }
+            net.SilenceCount = 0;
+        }
+    }
+    if (net.Recv.Buffered() >= protocol::kPacketSize) {
+        net.DispatchBuffer = net.Recv.Take();
+        PacketDispatcher(client);
+        if (client.game.GameInProgress) {
+            net.SilenceCount = 0;
+        }
+    }
+    net.Channels[kReceiveDrain].Ticks = net.Recv.Buffered() >= protocol::kPacketSize ? 1 : 0;
+}
+
+void PacketDispatcher(Client &client) {
+    const protocol::Packet &packet = client.net.DispatchBuffer;
+    const std::uint8_t msgType = packet[protocol::kMsgTypeAt];
+    if (msgType != protocol::kReconnectResult) {
+        client.net.Tag = protocol::ReadSessionTag(packet);
+    }
+    const PacketHandler handler = HandlerFor(msgType);
+    if (handler == nullptr) {
+        return;
+    }
+    try {
+        handler(client);
+    } catch (const std::exception &failure) {
+        // A malformed Packet or a failed step: hand the user back to the
+        // lobby rather than go on with a table in an unknown state.
+        std::fprintf(stderr, "tarnwick: message %u could not be handled: %s\n",
+                     static_cast<unsigned>(msgType), failure.what());
+        RestoreLobby(client);
+        client.services.desktop.Terminate(1);
+    }
+}
+
+}  // namespace tw::net

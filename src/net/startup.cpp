@@ -1,0 +1,130 @@
+// Start-up: instance check, game hall, command line, login packet, connect.
+#include "net/startup.h"
+
+#include "client/client.h"
+#include "client/texts.h"
+#include "net/lobby_link.h"
+#include "platform/text_codec.h"
+#include "table/forms.h"
+
+namespace tw::net {
+
+namespace {
+
+void ChooseScale(Client &client) {
+    const platform::ScreenSize screen = client.services.desktop.Screen();
+    platform::Form &main = client.forms.MainForm;
+    main.Left = 0;
+    main.Top = 0;
+    main.Width = screen.Width;
+    main.Height = screen.Height;
+    client.table.TableScale = (screen.Width == 1024 && screen.Height == 768)
+                                  ? table::kLargeScale
+                                  : table::kSmallScale;
+}
+
+void ShowLocation(Client &client, const std::string &text) {
+    platform::Element &location = client.forms.MainForm("Location");
+    if (client.table.TableScale < 1) {
+        location.FontSize = 10;
+        if (platform::Utf8Length(text) > 10) {
+            location.FontSize -= 2;
+        }
+    }
+    location.Caption = text;
+}
+
+void ListenToLobby(Client &client) {
+    client.services.windows.Listen(table::kTableCaption, [&client](const auto &message) {
+        return LobbyWndProc(client, message);
+    });
+}
+
+}  // namespace
+
+void MainForm_Form_Load(Client &client) {
+    platform::Desktop &desktop = client.services.desktop;
+    if (!desktop.AcquireInstanceLock()) {
+        desktop.MessageBox(texts::kWarningTitle, texts::kAlreadyRunning);
+        RestoreLobby(client);
+        desktop.Terminate(0);
+    }
+    RestoreLobby(client);
+
+    client.game.TurnTime = 20;
+    client.game.HiddenShortensTurn = false;
+    ChooseScale(client);
+
+    for (int channel : kChannelOrder) {
+        Disarm(client.net.Channels[static_cast<std::size_t>(channel)]);
+    }
+    client.net.Channels[kLinkWatch].Ticks = 0;
+    client.game.AwaitingCall = false;
+    client.net.LoginPending = false;
+
+    client.net.SilenceCount = 0;
+    client.game.TableReset = false;
+    client.game.SeatedCount = 0;
+    client.game.ReadyPressed = false;
+    client.game.GamesPlayed = 0;
+
+    const std::string &line = client.services.commandLine;
+    if (line.empty()) {
+        desktop.MessageBox(texts::kWarningTitle, texts::kStartFromLobby);
+        desktop.Terminate(0);
+    }
+    const std::optional<CommandLine> parsed = ParseCommandLine(line);
+    if (!parsed) {
+        RestoreLobby(client);
+        desktop.Terminate(1);
+    }
+    client.net.Command = *parsed;
+    ShowLocation(client, parsed->LocationText);
+    client.game.Hands[0].LoginId = parsed->LoginId;
+
+    table::ShowNotice(client.forms.MainForm("Sysmsg", 0), texts::kConnecting);
+
+    client.timers.TimerBong->SetEnabled(false);
+    client.net.GameDataMode = true;
+    client.net.LoginPacket = {protocol::kLogin, parsed->LoginId, parsed->LoginKey, {}};
+    // The key lives in the login Packet only.
+    client.net.Command.LoginKey.clear();
+
+    if (client.net.Command.ConnectMode == kConnectDirect) {
+        ConnectDirect(client);
+    }
+
+    client.forms.MainForm.Visible = true;
+    client.game.Hands[0].SeatBit = 0;
+    client.net.Reconnected = false;
+    client.game.LeaveOnContinue = false;
+    if (parsed->Spectator) {
+        client.game.GamesPlayed = 0;
+    }
+    ListenToLobby(client);
+}
+
+void MainForm_Form_Resize(Client &client) {
+    platform::Form &main = client.forms.MainForm;
+    if (main.State == platform::WindowState::Minimised) {
+        return;
+    }
+    main.Left = 0;
+    main.Top = 0;
+    main.Topmost = false;
+    MinimizeLobby(client);
+    client.game.HiddenStopsTimeouts = false;
+    client.game.HiddenShortensTurn = false;
+    // The server's turn time stays in force; restoring the window must not
+    // overwrite it.
+    client.game.TurnTime = client.game.LoginTurnTime;
+    client.game.TimeoutCount = 0;
+}
+
+void MainForm_Form_Unload(Client &client) {
+    client.services.windows.StopListening(table::kTableCaption);
+    client.services.sound.Stop();
+    client.services.desktop.Terminate(0);
+}
+
+}  // namespace tw::net

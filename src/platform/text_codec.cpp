@@ -1,0 +1,84 @@
+// GBK conversions through iconv.
+#include "platform/text_codec.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace tw::platform {
+namespace {
+
+struct IconvCloser {
+    void operator()(void *handle) const { iconv_close(static_cast<iconv_t>(handle)); }
+};
+
+// Converts character by character so that one bad sequence costs one "?"
+// instead of the rest of the text.
+std::string Convert(const char *to, const char *from, std::string_view input) {
+    iconv_t raw = iconv_open(to, from);
+    if (raw == reinterpret_cast<iconv_t>(-1)) {
+        return std::string(input);
+    }
+    std::unique_ptr<void, IconvCloser> handle(raw);
+    std::string output;
+    output.reserve(input.size() * 2);
+    char *in = const_cast<char *>(input.data());
+    std::size_t inLeft = input.size();
+    char buffer[64];
+    while (inLeft > 0) {
+        char *out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        std::size_t result = iconv(raw, &in, &inLeft, &out, &outLeft);
+        output.append(buffer, static_cast<std::size_t>(out - buffer));
+        if (result == static_cast<std::size_t>(-1)) {
+            if (errno == E2BIG) {
+                continue;
+            }
+            // EILSEQ or EINVAL (a cut sequence at the end): skip one byte.
+            output.push_back('?');
+            ++in;
+            --inLeft;
+            iconv(raw, nullptr, nullptr, nullptr, nullptr);
+            if (std::string_view(from) == "UTF-8") {
+                // Skip the continuation bytes of the character that did not map.
+                while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
+                    ++in;
+                    --inLeft;
+                }
+            }
+        }
+    }
+    return output;
+}
+
+}  // namespace
+
+std::string GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "CP936", gbk); }
+
+std::string Utf8ToGbk(std::string_view utf8) { return Convert("CP936", "UTF-8", utf8); }
+
+std::size_t Utf8Length(std::string_view utf8) {
+    std::size_t count = 0;
+    for (unsigned char c : utf8) {
+        if ((c & 0xC0) != 0x80) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::string Utf8Left(std::string_view utf8, std::size_t characters) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
+            if (count == characters) {
+                return std::string(utf8.substr(0, i));
+            }
+            ++count;
+        }
+    }
+    return std::string(utf8);
+}
+
+}  // namespace tw::platform

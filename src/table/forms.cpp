@@ -1,0 +1,88 @@
+// Every element of every window exists from the start; pictures and
+// placement come later from the layout.
+#include "table/forms.h"
+
+#include <string>
+
+namespace tw::table {
+namespace {
+
+using platform::ElementKind;
+using platform::Form;
+
+void AddArray(Form &form, const std::string &name, int count, ElementKind kind) {
+    for (int i = 0; i < count; ++i) {
+        form.Add(name, i, kind);
+    }
+}
+
+void AddMainFormElements(Form &form) {
+    form.Caption = kTableCaption;
+    // Design-time pictures first, so that they lie under everything else.
+    for (const char *name : {"Pic1", "Pic2", "pic3", "pic4"}) {
+        form.Add(name, ElementKind::PictureBox);
+    }
+    for (const char *name : {"Pic2", "pic3", "pic4"}) {
+        form(name).Visible = false;
+    }
+    for (const char *name : {"imgDinglan", "imgDilan", "imgAd2", "imgLocation", "Bird", "LaiZi",
+                             "imgDifen", "imgBeishu", "imgDizhu", "Time_Img", "Words"}) {
+        form.Add(name, ElementKind::Image);
+    }
+    for (const char *name : {"lblDifen", "lblBeishu", "Number", "Location", "Lbchat"}) {
+        form.Add(name, ElementKind::Label);
+    }
+    AddArray(form, "Tou", 3, ElementKind::Image);
+    AddArray(form, "Nid", 3, ElementKind::Label);
+    AddArray(form, "Cash", 3, ElementKind::Label);
+    AddArray(form, "Level", 3, ElementKind::Label);
+    AddArray(form, "OK", 3, ElementKind::Image);
+    AddArray(form, "CDjiaopai", 3, ElementKind::Image);
+    AddArray(form, "shanImage", 2, ElementKind::Image);
+    AddArray(form, "imgDipai", 3, ElementKind::Image);
+    AddArray(form, "imgLaizi", 4, ElementKind::Image);
+    AddArray(form, "imgLzkuang", 4, ElementKind::Image);
+    AddArray(form, "cardImage1", 20, ElementKind::Image);
+    AddArray(form, "cardImage2", 20, ElementKind::Image);
+    AddArray(form, "cardImage0", 20, ElementKind::Image);
+    AddArray(form, "Speak", 3, ElementKind::Image);
+    AddArray(form, "CDjiaodizhu", 2, ElementKind::Image);
+    AddArray(form, "btnJiaofen", 4, ElementKind::Image);
+    AddArray(form, "CDOpration", 2, ElementKind::Image);
+    AddArray(form, "Operation", 6, ElementKind::Image);
+    AddArray(form, "AnNiu", 9, ElementKind::Image);
+    AddArray(form, "Sysmsg", 2, ElementKind::ListBox);
+    form.Add("Chat", ElementKind::TextBox);
+    form.Add("WebBrowser1", ElementKind::WebPane);
+    form.Add("WebBrowser2", ElementKind::WebPane);
+}
+
+void AddHeroElements(Form &form) {
+    AddArray(form, "Tou", 3, ElementKind::Image);
+    AddArray(form, "ID", 3, ElementKind::Label);
+    AddArray(form, "Grade", 3, ElementKind::ListBox);
+    AddArray(form, "sunScore", 3, ElementKind::Label);
+    form.Add("Num", ElementKind::ListBox);
+}
+
+void AddScoreElements(Form &form) {
+    AddArray(form, "Tou", 3, ElementKind::Image);
+    AddArray(form, "ID", 3, ElementKind::Label);
+    AddArray(form, "State", 8, ElementKind::ListBox);
+}
+
+}  // namespace
+
+Forms::Forms() {
+    AddMainFormElements(MainForm);
+    AddHeroElements(Hero);
+    AddScoreElements(Score);
+    Talk.Add("Text1", platform::ElementKind::ListBox);
+}
+
+void ShowNotice(platform::Element &list, const std::string &text) {
+    list.Lines = {text};
+    list.TopIndex = 0;
+}
+
+}  // namespace tw::table
