@@ -1,0 +1,297 @@
+// The hint search over the hand histogram and the cards one hint press raises.
+#include "hint.h"
+
+#include <algorithm>
+#include <bit>
+#include <optional>
+
+namespace tw::rules {
+namespace {
+
+struct KindSearch {
+    int attachWidth;
+    int singlesPerUnit;
+    int topRank;
+};
+
+int GroupOf(PlayKind kind) {
+    switch (KindNumber(kind)) {
+        case 1:
+        case 3:
+            return 1;
+        case 2:
+        case 4:
+        case 12:
+            return 2;
+        case 5:
+        case 6:
+        case 7:
+            return 3;
+        default:
+            return 4;
+    }
+}
+
+std::optional<KindSearch> KindSearchOf(PlayKind kind, int countToBeat) {
+    switch (KindNumber(kind)) {
+        case 1:
+            return KindSearch{0, 0, kBigJokerRank};
+        case 2:
+            return KindSearch{0, 0, kTwoRank};
+        case 3:
+        case 4:
+            return KindSearch{0, 0, kAceRank};
+        case 5:
+            return KindSearch{0, 0, countToBeat == 3 ? kTwoRank : kAceRank};
+        case 6:
+            return KindSearch{1, 1, countToBeat == 4 ? kTwoRank : kAceRank};
+        case 8:
+            return KindSearch{1, 2, kTwoRank};
+        case 10:
+        case 11:
+            return KindSearch{0, 0, kTwoRank};
+        default:
+            return std::nullopt;  // 7, 9 and the rest: no search of the kind itself
+    }
+}
+
+// The lowest unit of the play to beat, plus one; 3 when no rank occurs exactly group times.
+int MinStartOf(std::span<const std::int16_t> ranksToBeat, int group) {
+    std::array<int, kHistogramSize> times{};
+    bool onScale = true;
+    for (std::int16_t rank : ranksToBeat) {
+        if (rank < 0 || rank >= kHistogramSize) {
+            onScale = false;
+            break;
+        }
+        ++times[static_cast<std::size_t>(rank)];
+    }
+    int lowest = 0;
+    bool found = false;
+    if (onScale) {
+        for (int r = 0; r < kHistogramSize && !found; ++r) {
+            found = times[static_cast<std::size_t>(r)] == group;
+            lowest = r;
+        }
+    } else {
+        // Ranks from outside may be anything: count each one the slow way.
+        for (std::int16_t rank : ranksToBeat) {
+            if (found && rank >= lowest) {
+                continue;
+            }
+            int count = 0;
+            for (std::int16_t other : ranksToBeat) {
+                count += other == rank ? 1 : 0;
+            }
+            if (count == group) {
+                lowest = rank;
+                found = true;
+            }
+        }
+    }
+    // A start below 3 would read the wild-card entry of the histogram.
+    return found ? std::max(lowest + 1, kLowestRank) : kLowestRank;
+}
+
+int HandCount(const Histogram &h) {
+    int total = 0;
+    for (std::int16_t count : h) {
+        total += count;
+    }
+    return total;
+}
+
+}  // namespace
+
+bool HintSearch(const HintShape &shape, const Histogram &h, int wildRank, HintTable &table) {
+    const int count = shape.count;
+    const int group = shape.group;
+    const int units = shape.units;
+    if (units < 1 || group < 1 || count > kMaxCards || group * units > count ||
+        HandCount(h) < count) {
+        return true;
+    }
+    const int firstStart = std::max(shape.minStart, kLowestRank);
+    const int lastStart = std::min(shape.topRank, kBigJokerRank) - units + 1;
+    for (int s = firstStart; s <= lastStart; ++s) {
+        int wildLeft = h[0];
+        std::array<std::int16_t, kMaxWildCards> wildReadings{};
+        int used = 0;
+        std::uint32_t taken = 0;
+        bool fits = true;
+        for (int r = s; r < s + units; ++r) {
+            int have = h[static_cast<std::size_t>(r)];
+            if (units == 1 && h[0] == group && r == wildRank) {
+                // Wild cards enough for the whole group stand for their own rank.
+                have = h[0];
+                wildLeft = 0;
+            }
+            if (units == 1 && have == 0) {
+                fits = false;  // a lone group needs at least one natural card of its rank
+                break;
+            }
+            const int left = have - group;
+            if (left >= 0) {
+                if (shape.kind == PlayKind::SoftBomb && left == 0) {
+                    fits = false;  // four natural cards are a hard bomb
+                    break;
+                }
+            } else {
+                wildLeft += left;
+                if (shape.kind == PlayKind::HardBomb || wildLeft < 0) {
+                    fits = false;
+                    break;
+                }
+                for (int i = 0; i < -left; ++i) {
+                    wildReadings[static_cast<std::size_t>(used++)] = static_cast<std::int16_t>(r);
+                }
+            }
+            // Every rank of the run is taken, so that no attachment or wild single joins it.
+            taken |= 1U << r;
+        }
+        if (!fits) {
+            continue;
+        }
+        std::array<std::int16_t, kMaxCards> entries{};
+        int pos = 0;
+        for (int r = s; r < s + units; ++r) {
+            for (int g = 0; g < group; ++g) {
+                entries[static_cast<std::size_t>(pos++)] = static_cast<std::int16_t>(r);
+            }
+        }
+        if (shape.attachWidth != 0) {
+            for (int r = kLowestRank; r <= kBigJokerRank && pos < count; ++r) {
+                if ((taken & (1U << r)) == 0 && h[static_cast<std::size_t>(r)] > 0) {
+                    taken |= 1U << r;
+                    entries[static_cast<std::size_t>(pos++)] = static_cast<std::int16_t>(r);
+                }
+            }
+            if (pos + wildLeft < count) {
+                continue;
+            }
+            while (pos < count) {
+                // The jokers are never reached: a candidate holds at most 13 distinct ranks.
+                const int r = std::countr_zero(~taken & ~((1U << kLowestRank) - 1));
+                if (r > kTwoRank || used >= kMaxWildCards) {
+                    fits = false;
+                    break;
+                }
+                taken |= 1U << r;
+                wildReadings[static_cast<std::size_t>(used++)] = static_cast<std::int16_t>(r);
+                entries[static_cast<std::size_t>(pos++)] = static_cast<std::int16_t>(r);
+            }
+            if (!fits) {
+                continue;
+            }
+        }
+        if (table.count >= kMaxSearchHints) {
+            return false;
+        }
+        Reading &row = table.rows[static_cast<std::size_t>(table.count++)];
+        row = {};
+        row[0] = static_cast<std::int16_t>(shape.kind);
+        for (int i = 0; i < used; ++i) {
+            row[static_cast<std::size_t>(kFirstWildEntry + i)] =
+                wildReadings[static_cast<std::size_t>(i)];
+        }
+        for (int p = 0; p < pos; ++p) {
+            row[static_cast<std::size_t>(kFirstRankEntry + p)] =
+                entries[static_cast<std::size_t>(p)];
+        }
+    }
+    return true;
+}
+
+void BuildHints(PlayKind kindToBeat, std::span<const std::int16_t> ranksToBeat,
+                std::span<const CardCode> hand, int wildRank, HintTable &table) {
+    table.count = 0;
+    if (hand.size() > static_cast<std::size_t>(kMaxCards) ||
+        ranksToBeat.size() > static_cast<std::size_t>(kMaxCards)) {
+        return;
+    }
+    Histogram h{};
+    for (CardCode card : hand) {
+        const int rank = RankOf(card);
+        if (IsWild(card)) {
+            ++h[0];
+        } else if (IsNatural(card) && rank >= kLowestRank && rank <= kBigJokerRank) {
+            ++h[static_cast<std::size_t>(rank)];
+        }
+    }
+    if (h[0] > kMaxWildCards) {
+        return;
+    }
+    const int number = KindNumber(kindToBeat);
+    const int group = GroupOf(kindToBeat);
+    const int minStart = MinStartOf(ranksToBeat, group);
+    const int countToBeat = static_cast<int>(ranksToBeat.size());
+    bool going = true;
+    if (number <= 11) {
+        if (const std::optional<KindSearch> search = KindSearchOf(kindToBeat, countToBeat)) {
+            const int units = countToBeat / (group + search->attachWidth * search->singlesPerUnit);
+            going = HintSearch({kindToBeat, countToBeat, group, search->attachWidth, units,
+                                minStart, search->topRank},
+                               h, wildRank, table);
+        }
+    }
+    if (going && number < 10) {
+        going = HintSearch({PlayKind::SoftBomb, 4, 4, 0, 1, kLowestRank, kTwoRank}, h, wildRank,
+                           table);
+    }
+    if (going && number <= 10) {
+        HintSearch({PlayKind::HardBomb, 4, 4, 0, 1, kLowestRank, kTwoRank}, h, wildRank, table);
+    }
+    if (number <= 11 && h[kSmallJokerRank] > 0 && h[kBigJokerRank] > 0) {
+        Reading &row = table.rows[static_cast<std::size_t>(table.count++)];
+        row = {};
+        row[0] = static_cast<std::int16_t>(PlayKind::Rocket);
+        row[kFirstRankEntry] = kSmallJokerRank;
+        row[kFirstRankEntry + 1] = kBigJokerRank;
+    }
+}
+
+HintPress CardsRaisedByHint(const Reading &candidate, int lastPlayCount,
+                            std::span<const CardCode> hand) {
+    HintPress press;
+    if (hand.size() > static_cast<std::size_t>(kMaxCards)) {
+        return press;
+    }
+    int cards = lastPlayCount;
+    switch (KindOf(candidate)) {
+        case PlayKind::SoftBomb:
+        case PlayKind::HardBomb:
+            cards = 4;
+            break;
+        case PlayKind::Rocket:
+            cards = 2;
+            break;
+        default:
+            break;
+    }
+    cards = std::clamp(cards, 0, kMaxCards);
+    std::uint32_t raised = 0;
+    for (int p = 0; p < cards; ++p) {
+        const int rank = candidate[static_cast<std::size_t>(kFirstRankEntry + p)];
+        int natural = -1;
+        int wild = -1;
+        for (std::size_t i = 0; i < hand.size() && natural < 0; ++i) {
+            if ((raised & (1U << i)) != 0) {
+                continue;
+            }
+            if (IsNatural(hand[i]) && RankOf(hand[i]) == rank) {
+                natural = static_cast<int>(i);
+            } else if (IsWild(hand[i]) && wild < 0) {
+                wild = static_cast<int>(i);
+            }
+        }
+        const int chosen = natural >= 0 ? natural : wild;
+        if (chosen >= 0) {
+            raised |= 1U << chosen;
+            press.positions[static_cast<std::size_t>(press.count++)] =
+                static_cast<std::uint8_t>(chosen);
+        }
+    }
+    return press;
+}
+
+}  // namespace tw::rules
