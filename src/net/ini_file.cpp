@@ -1,0 +1,61 @@
+// classIniFile over the profile-file functions, converting texts to and from GBK.
+#include "net/ini_file.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/profile_file.h"
+#include "platform/text_codec.h"
+
+namespace tw::net {
+namespace {
+
+// The buffer the value is read into, terminator included.
+constexpr std::size_t kValueBufferSize = 1024;
+
+}  // namespace
+
+void classIniFile::WriteIniKey(std::string_view section, std::string_view key,
+                               std::string_view value) const {
+    platform::WriteProfileString(path_, platform::Utf8ToGbk(section), platform::Utf8ToGbk(key),
+                                 platform::Utf8ToGbk(value));
+}
+
+std::string classIniFile::GetIniKey(std::string_view section, std::string_view key) const {
+    std::string value = platform::GetProfileString(path_, platform::Utf8ToGbk(section),
+                                                   platform::Utf8ToGbk(key), "", kValueBufferSize);
+    value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());
+    std::size_t first = value.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    std::size_t last = value.find_last_not_of(' ');
+    return platform::GbkToUtf8(std::string_view(value).substr(first, last + 1 - first));
+}
+
+void classIniFile::DelIniKey(std::string_view section, std::string_view key) const {
+    platform::WriteProfileString(path_, platform::Utf8ToGbk(section), platform::Utf8ToGbk(key),
+                                 std::nullopt);
+}
+
+void classIniFile::DelIniSec(std::string_view section) const {
+    platform::WriteProfileString(path_, platform::Utf8ToGbk(section), std::nullopt, std::nullopt);
+}
+
+std::string JoinFolderAndFile(std::string_view folder, std::string_view fileName) {
+    while (!fileName.empty() && fileName.front() == '/') {
+        fileName.remove_prefix(1);
+    }
+    if (folder.empty()) {
+        return std::string(fileName);
+    }
+    while (!folder.empty() && folder.back() == '/') {
+        folder.remove_suffix(1);
+    }
+    std::string joined(folder);
+    joined += '/';
+    joined += fileName;
+    return joined;
+}
+
+}  // namespace tw::net

@@ -1,0 +1,36 @@
+// classIniFile: the client's access to its INI files (the game records file),
+// one key or section at a time, with UTF-8 texts in the program and GBK on disk.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace tw::net {
+
+// Holds only the file's path: every call opens, changes and closes the file,
+// so objects on the same path never disagree. No call reports a failure; a
+// missing file reads as empty values.
+class classIniFile {
+public:
+    // key=value in the section; file, section and key are created as needed.
+    void WriteIniKey(std::string_view section, std::string_view key, std::string_view value) const;
+    // The key's value without surrounding spaces, "" when the file, the section
+    // or the key is missing. Values of more than 1023 bytes in GBK come back cut
+    // at the last whole character that fits.
+    std::string GetIniKey(std::string_view section, std::string_view key) const;
+    void INIFileName(std::string path) { path_ = std::move(path); }
+    const std::string &INIFileName() const { return path_; }
+    void DelIniKey(std::string_view section, std::string_view key) const;
+    void DelIniSec(std::string_view section) const;
+
+private:
+    std::string path_;
+};
+
+// The folder and the file name with exactly one "/" between them: trailing
+// "/" of the folder and leading "/" of the name are dropped. An empty folder
+// gives the name alone (relative to the current folder), not a path at the root.
+std::string JoinFolderAndFile(std::string_view folder, std::string_view fileName);
+
+}  // namespace tw::net

@@ -1,0 +1,44 @@
+// Profile files: reading and writing single keys of an INI file on disk, with
+// the behaviour of the Windows private profile-string functions.
+//
+// The file holds "[section]" header lines, each followed by "key=value" lines.
+// Section and key names compare without regard to ASCII case, and surrounding
+// blanks of names and values do not count. Every other line (comments, blank
+// lines, lines before the first section) is kept as it is when the file is
+// rewritten. All texts are byte strings in the GBK code page, as they are on
+// disk; callers convert.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tw::platform {
+
+// Changes the file at `path`, in the manner of WritePrivateProfileStringA:
+//   key and value given       key=value in the section, creating the file, the
+//                             section or the key as needed; an existing key keeps
+//                             its place and gets the new value;
+//   key given, value nullopt  removes the key from the section;
+//   key nullopt               removes the whole section with all its lines.
+// The file is replaced in one step (a new file beside it, then a rename), so a
+// reader never sees half of it. Failures are not reported: a write to a place
+// that cannot be written is lost, and a file that exists but cannot be read is
+// left alone rather than overwritten.
+// Names that cannot be stored in a line of the file are refused (nothing is
+// written): a section or key containing a line break, a key containing "=" or
+// starting with "[". Line breaks inside a value are stored as spaces.
+void WriteProfileString(const std::filesystem::path &path, std::string_view section,
+                        std::optional<std::string_view> key, std::optional<std::string_view> value);
+
+// The value of one key, in the manner of GetPrivateProfileStringA with a
+// buffer of `size` bytes: the stored value without surrounding blanks, or
+// `defaultValue` without trailing spaces when the file, the section or the key
+// is missing; either way cut to at most size - 1 bytes, and never in the
+// middle of a double-byte character. A size of 0 gives "".
+std::string GetProfileString(const std::filesystem::path &path, std::string_view section,
+                             std::string_view key, std::string_view defaultValue, std::size_t size);
+
+}  // namespace tw::platform
