@@ -1,0 +1,637 @@
+// The Qt window of one form of the element/form model: draws the elements,
+// keeps text boxes and window properties in step with the model, and feeds
+// mouse and key input back to the form's events.
+#include "platform/qt/form_view.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <iostream>
+#include <vector>
+
+namespace tw::platform::qt {
+namespace {
+
+using platform::Element;
+using platform::ElementKind;
+
+// FNV-1a over the fields that change what the window shows.
+class Fingerprint {
+public:
+    void Add(const void *data, std::size_t size) {
+        const auto *bytes = static_cast<const unsigned char *>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            hash_ = (hash_ ^ bytes[i]) * 1099511628211ULL;
+        }
+    }
+    void Add(std::int64_t value) { Add(&value, sizeof value); }
+    void Add(const std::string &text) {
+        Add(static_cast<std::int64_t>(text.size()));
+        Add(text.data(), text.size());
+    }
+    std::uint64_t Value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ULL;
+};
+
+QColor ColourOf(std::uint32_t rgb) {
+    return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>(rgb & 0xFF));
+}
+
+Qt::Alignment AlignmentOf(platform::TextAlign align) {
+    switch (align) {
+        case platform::TextAlign::Centre:
+            return Qt::AlignHCenter;
+        case platform::TextAlign::Right:
+            return Qt::AlignRight;
+        case platform::TextAlign::Left:
+            break;
+    }
+    return Qt::AlignLeft;
+}
+
+// Font sizes are in points on a 96-dpi screen, the resolution the table was
+// laid out for; pixel sizes keep the text in step with the pictures.
+int PixelSizeOf(int points, double zoom) {
+    return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0 * zoom)));
+}
+
+int ShiftOf(Qt::KeyboardModifiers modifiers) {
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier) {
+        shift |= platform::shift::Shift;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        shift |= platform::shift::Control;
+    }
+    if (modifiers & Qt::AltModifier) {
+        shift |= platform::shift::Alt;
+    }
+    return shift;
+}
+
+platform::MouseButton ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return platform::MouseButton::Left;
+        case Qt::RightButton:
+            return platform::MouseButton::Right;
+        case Qt::MiddleButton:
+            return platform::MouseButton::Middle;
+        default:
+            return platform::MouseButton::None;
+    }
+}
+
+// The buttons held during a move, as the bit set the handlers expect.
+platform::MouseButton ButtonsOf(Qt::MouseButtons buttons) {
+    int bits = 0;
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (buttons & button) {
+            bits |= static_cast<int>(ButtonOf(button));
+        }
+    }
+    return static_cast<platform::MouseButton>(bits);
+}
+
+platform::WindowState StateOf(Qt::WindowStates states) {
+    if (states & Qt::WindowMinimized) {
+        return platform::WindowState::Minimised;
+    }
+    if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        return platform::WindowState::Maximised;
+    }
+    return platform::WindowState::Normal;
+}
+
+Qt::WindowStates QtStateOf(platform::WindowState state) {
+    switch (state) {
+        case platform::WindowState::Minimised:
+            return Qt::WindowMinimized;
+        case platform::WindowState::Maximised:
+            return Qt::WindowMaximized;
+        case platform::WindowState::Normal:
+            break;
+    }
+    return Qt::WindowNoState;
+}
+
+QFont FontOf(QFont font, const Element &element, double zoom) {
+    font.setPixelSize(PixelSizeOf(element.FontSize, zoom));
+    font.setBold(element.FontBold);
+    return font;
+}
+
+}  // namespace
+
+int VirtualKeyOf(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) {
+        return 65 + (qtKey - Qt::Key_A);
+    }
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
+        return 48 + (qtKey - Qt::Key_0);
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
+        return platform::key::F1 + (qtKey - Qt::Key_F1);
+    }
+    switch (qtKey) {
+        case Qt::Key_Backspace:
+            return platform::key::Back;
+        case Qt::Key_Tab:
+            return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return platform::key::Return;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_Pause:
+            return 19;
+        case Qt::Key_CapsLock:
+            return 20;
+        case Qt::Key_Escape:
+            return platform::key::Escape;
+        case Qt::Key_Space:
+            return platform::key::Space;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Insert:
+            return 45;
+        case Qt::Key_Delete:
+            return 46;
+        default:
+            return 0;
+    }
+}
+
+FormView::FormView(platform::Form &form, PictureSource pictures, QWidget *parent)
+    : QWidget(parent, Qt::Window), form_(form), pictures_(std::move(pictures)) {
+    setMouseTracking(true);  // moves without a button drive the buttons' hover looks
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);  // text input goes to the text boxes
+    syncTimer_.setInterval(kSyncInterval);
+    connect(&syncTimer_, &QTimer::timeout, this, [this] { Sync(); });
+    syncTimer_.start();
+    Sync();
+}
+
+FormView::~FormView() = default;
+
+void FormView::SetZoom(double zoom) {
+    if (!(zoom > 0.0) || zoom == zoom_) {
+        return;
+    }
+    zoom_ = zoom;
+    contentFingerprint_ = 0;  // the text boxes need new geometry and fonts
+    Sync();
+}
+
+QLineEdit *FormView::TextBoxWidget(const Element &element) const {
+    auto found = textBoxes_.find(&element);
+    return found == textBoxes_.end() ? nullptr : found->second;
+}
+
+// The logic edits the model directly and tells nobody, so the view polls it:
+// every kSyncInterval (and right after each input handler) it re-applies the
+// window properties that differ from the last applied ones, and repaints only
+// when a fingerprint over every element field has changed. Hashing a few
+// hundred elements costs microseconds; repainting the table costs far more.
+void FormView::Sync() {
+    ApplyWindow();
+    std::uint64_t fingerprint = ContentFingerprint();
+    if (fingerprint != contentFingerprint_) {
+        contentFingerprint_ = fingerprint;
+        SyncTextBoxes();
+        update();
+    }
+}
+
+std::uint64_t FormView::ContentFingerprint() const {
+    Fingerprint hash;
+    hash.Add(static_cast<std::int64_t>(form_.BackColor));
+    hash.Add(static_cast<std::int64_t>(form_.Elements().size()));
+    for (const Element &element : form_.Elements()) {
+        hash.Add(static_cast<std::int64_t>(element.Kind));
+        for (int value : {element.Left, element.Top, element.Width, element.Height,
+                          element.Picture, element.FontSize, element.ZOrder, element.TopIndex,
+                          element.ListIndex, static_cast<int>(element.Align)}) {
+            hash.Add(static_cast<std::int64_t>(value));
+        }
+        hash.Add(static_cast<std::int64_t>(element.Visible) | (element.Enabled << 1) |
+                 (element.Stretch << 2) | (element.FontBold << 3) |
+                 (element.BackTransparent << 4));
+        hash.Add(static_cast<std::int64_t>(element.ForeColor));
+        hash.Add(static_cast<std::int64_t>(element.BackColor));
+        hash.Add(element.Caption);
+        hash.Add(static_cast<std::int64_t>(element.Lines.size()));
+        for (const std::string &line : element.Lines) {
+            hash.Add(line);
+        }
+    }
+    return hash.Value();
+}
+
+void FormView::ApplyWindow() {
+    AppliedWindow wanted;
+    wanted.initialised = true;
+    wanted.caption = form_.Caption;
+    wanted.left = form_.Left;
+    wanted.top = form_.Top;
+    wanted.width = form_.Width;
+    wanted.height = form_.Height;
+    wanted.zoom = zoom_;
+    wanted.visible = form_.Visible;
+    wanted.state = form_.State;
+    wanted.topmost = form_.Topmost;
+    wanted.opacity = std::clamp(form_.Opacity, 0, 255);
+    wanted.enabled = form_.Enabled;
+    bool all = !applied_.initialised;
+
+    if (all || wanted.caption != applied_.caption) {
+        setWindowTitle(QString::fromStdString(wanted.caption));
+    }
+    if (all || wanted.left != applied_.left || wanted.top != applied_.top ||
+        wanted.width != applied_.width || wanted.height != applied_.height ||
+        wanted.zoom != applied_.zoom) {
+        setGeometry(static_cast<int>(std::lround(wanted.left * zoom_)),
+                    static_cast<int>(std::lround(wanted.top * zoom_)),
+                    std::max(1, static_cast<int>(std::lround(wanted.width * zoom_))),
+                    std::max(1, static_cast<int>(std::lround(wanted.height * zoom_))));
+    }
+    bool reshow = false;
+    if (all || wanted.topmost != applied_.topmost) {
+        // Changing window flags hides a top-level window; it is shown again below.
+        reshow = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, wanted.topmost);
+    }
+    if (all || wanted.opacity != applied_.opacity) {
+        setWindowOpacity(wanted.opacity / 255.0);
+    }
+    if (all || wanted.enabled != applied_.enabled) {
+        setEnabled(wanted.enabled);
+    }
+    applied_ = wanted;
+    if (StateOf(windowState()) != wanted.state) {
+        setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized |
+                                          Qt::WindowFullScreen)) |
+                       QtStateOf(wanted.state));
+    }
+    if (wanted.visible != isVisible() || reshow) {
+        setVisible(wanted.visible);
+        if (wanted.visible) {
+            raise();  // showing a form brings it to the front
+        }
+    }
+}
+
+void FormView::SyncTextBoxes() {
+    for (Element &element : form_.Elements()) {
+        if (element.Kind != ElementKind::TextBox) {
+            continue;
+        }
+        QLineEdit *&edit = textBoxes_[&element];
+        if (edit == nullptr) {
+            edit = new QLineEdit(this);
+            edit->installEventFilter(this);
+            Element *model = &element;
+            connect(edit, &QLineEdit::textEdited, this, [this, model](const QString &text) {
+                model->Caption = text.toStdString();
+                Guarded("Change", [&] {
+                    if (form_.Events.Change) {
+                        form_.Events.Change(*model);
+                    }
+                });
+                Sync();
+            });
+        }
+        QRect area(static_cast<int>(std::lround(element.Left * zoom_)),
+                   static_cast<int>(std::lround(element.Top * zoom_)),
+                   static_cast<int>(std::lround(element.Width * zoom_)),
+                   static_cast<int>(std::lround(element.Height * zoom_)));
+        if (edit->geometry() != area) {
+            edit->setGeometry(area);
+        }
+        QFont font = FontOf(this->font(), element, zoom_);
+        if (edit->font() != font) {
+            edit->setFont(font);
+        }
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Text, ColourOf(element.ForeColor));
+        palette.setColor(QPalette::Base, ColourOf(element.BackColor));
+        if (edit->palette() != palette) {
+            edit->setPalette(palette);
+        }
+        Qt::Alignment alignment = AlignmentOf(element.Align) | Qt::AlignVCenter;
+        if (edit->alignment() != alignment) {
+            edit->setAlignment(alignment);
+        }
+        QString text = QString::fromStdString(element.Caption);
+        if (edit->text() != text) {
+            edit->setText(text);  // QLineEdit never interprets markup
+        }
+        edit->setEnabled(element.Enabled);
+        edit->setVisible(element.Visible);
+    }
+}
+
+const QPixmap &FormView::Picture(int id) {
+    if (id == 0 || !pictures_) {
+        return noPicture_;
+    }
+    auto found = pictureCache_.find(id);
+    if (found == pictureCache_.end()) {
+        found = pictureCache_.emplace(id, pictures_(id)).first;
+    }
+    return found->second;
+}
+
+QRect FormView::ElementRect(const Element &element) {
+    if (element.Kind == ElementKind::Image && !element.Stretch) {
+        // An image that does not stretch takes the size of its picture.
+        const QPixmap &picture = Picture(element.Picture);
+        if (!picture.isNull()) {
+            return QRect(element.Left, element.Top, picture.width(), picture.height());
+        }
+    }
+    return QRect(element.Left, element.Top, element.Width, element.Height);
+}
+
+void FormView::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ColourOf(form_.BackColor));
+    painter.scale(zoom_, zoom_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ != 1.0);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    std::vector<const Element *> order;
+    for (const Element &element : form_.Elements()) {
+        if (element.Visible) {
+            order.push_back(&element);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Element *a, const Element *b) { return a->ZOrder < b->ZOrder; });
+
+    for (const Element *element : order) {
+        QRect area = ElementRect(*element);
+        painter.save();
+        if (element->Kind != ElementKind::Image) {
+            painter.setClipRect(area);
+        }
+        if (!element->BackTransparent && element->Kind != ElementKind::TextBox) {
+            painter.fillRect(area, ColourOf(element->BackColor));
+        }
+        switch (element->Kind) {
+            case ElementKind::Image:
+            case ElementKind::PictureBox: {
+                const QPixmap &picture = Picture(element->Picture);
+                if (picture.isNull()) {
+                    break;
+                }
+                if (element->Stretch) {
+                    painter.drawPixmap(area, picture);
+                } else {
+                    painter.drawPixmap(QPoint(element->Left, element->Top), picture);
+                }
+                break;
+            }
+            case ElementKind::Label:
+                painter.setFont(FontOf(font(), *element, 1.0));
+                painter.setPen(ColourOf(element->ForeColor));
+                // drawText never interprets markup: names and chat stay literal.
+                painter.drawText(area, AlignmentOf(element->Align) | Qt::AlignTop | Qt::TextWordWrap,
+                                 QString::fromStdString(element->Caption));
+                break;
+            case ElementKind::ListBox: {
+                QFont listFont = FontOf(font(), *element, 1.0);
+                painter.setFont(listFont);
+                int lineHeight = std::max(1, QFontMetrics(listFont).lineSpacing());
+                int first = std::max(0, element->TopIndex);
+                int y = area.top();
+                for (std::size_t i = static_cast<std::size_t>(first);
+                     i < element->Lines.size() && y < area.bottom(); ++i, y += lineHeight) {
+                    QRect line(area.left() + 2, y, area.width() - 4, lineHeight);
+                    QColor ink = ColourOf(element->ForeColor);
+                    if (static_cast<int>(i) == element->ListIndex) {
+                        painter.fillRect(line, palette().color(QPalette::Highlight));
+                        ink = palette().color(QPalette::HighlightedText);
+                    }
+                    painter.setPen(ink);
+                    painter.drawText(line, AlignmentOf(element->Align) | Qt::AlignVCenter,
+                                     QString::fromStdString(element->Lines[i]));
+                }
+                break;
+            }
+            case ElementKind::WebPane:
+                // Embedded web content is not available everywhere; the pane
+                // keeps its place and names its address.
+                painter.fillRect(area, Qt::white);
+                painter.setPen(Qt::gray);
+                painter.drawRect(area.adjusted(0, 0, -1, -1));
+                painter.drawText(area.adjusted(4, 4, -4, -4), Qt::AlignLeft | Qt::AlignTop,
+                                 QString::fromStdString(element->Caption));
+                break;
+            case ElementKind::TextBox:
+                break;  // a real QLineEdit child
+        }
+        painter.restore();
+    }
+}
+
+QPoint FormView::ToModel(QPointF widgetPoint) const {
+    return QPoint(static_cast<int>(std::floor(widgetPoint.x() / zoom_)),
+                  static_cast<int>(std::floor(widgetPoint.y() / zoom_)));
+}
+
+Element *FormView::ElementAt(QPointF modelPoint) {
+    Element *best = nullptr;
+    for (Element &element : form_.Elements()) {
+        if (!element.Visible || !element.Enabled || element.Kind == ElementKind::TextBox) {
+            continue;
+        }
+        QRect area = ElementRect(element);
+        if (modelPoint.x() < area.left() || modelPoint.y() < area.top() ||
+            modelPoint.x() >= area.left() + area.width() ||
+            modelPoint.y() >= area.top() + area.height()) {
+            continue;
+        }
+        if (best == nullptr || element.ZOrder >= best->ZOrder) {
+            best = &element;
+        }
+    }
+    return best;
+}
+
+void FormView::Guarded(const char *what, const std::function<void()> &handler) {
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        std::cerr << form_.Name << " " << what << " handler failed: " << error.what() << '\n';
+    }
+}
+
+void FormView::mousePressEvent(QMouseEvent *event) {
+    QPoint at = ToModel(event->position());
+    Element *target = ElementAt(at);
+    if (pressed_ == nullptr) {
+        pressed_ = target;  // the element keeps the mouse until the button is released
+        pressedButton_ = event->button();
+    }
+    if (target != nullptr) {
+        Guarded("MouseDown", [&] {
+            if (form_.Events.MouseDown) {
+                form_.Events.MouseDown(*target, ButtonOf(event->button()),
+                                       ShiftOf(event->modifiers()), at.x(), at.y());
+            }
+        });
+    }
+    Sync();
+}
+
+void FormView::mouseReleaseEvent(QMouseEvent *event) {
+    QPoint at = ToModel(event->position());
+    // Decided before any handler runs: a handler may move the element away.
+    Element *under = ElementAt(at);
+    bool captureEnds = event->button() == pressedButton_;
+    Element *target = (captureEnds && pressed_ != nullptr) ? pressed_ : under;
+    bool click = captureEnds && event->button() == Qt::LeftButton && pressed_ != nullptr &&
+                 pressed_ == under;
+    if (captureEnds) {
+        pressed_ = nullptr;
+        pressedButton_ = Qt::NoButton;
+    }
+    if (target != nullptr) {
+        Guarded("MouseUp", [&] {
+            if (form_.Events.MouseUp) {
+                form_.Events.MouseUp(*target, ButtonOf(event->button()),
+                                     ShiftOf(event->modifiers()), at.x(), at.y());
+            }
+        });
+    }
+    if (click) {
+        Guarded("Click", [&] {
+            if (form_.Events.Click) {
+                form_.Events.Click(*under);
+            }
+        });
+    }
+    Sync();
+}
+
+void FormView::mouseMoveEvent(QMouseEvent *event) {
+    QPoint at = ToModel(event->position());
+    Element *target = pressed_ != nullptr ? pressed_ : ElementAt(at);
+    Guarded("MouseMove", [&] {
+        if (form_.Events.MouseMove) {
+            form_.Events.MouseMove(target, ButtonsOf(event->buttons()),
+                                   ShiftOf(event->modifiers()), at.x(), at.y());
+        }
+    });
+    Sync();
+}
+
+// Keys reach the form's handlers wherever the focus is, text boxes included,
+// as with a form that previews keys (Enter in the chat line, F1 anywhere).
+bool FormView::ForwardKey(QKeyEvent *event) {
+    int code = VirtualKeyOf(event->key());
+    int shift = ShiftOf(event->modifiers());
+    bool forwarded = false;
+    if (code != 0) {
+        forwarded = true;
+        Guarded("KeyDown", [&] {
+            if (form_.Events.KeyDown) {
+                form_.Events.KeyDown(code, shift);
+            }
+        });
+    }
+    QString text = event->text();
+    if (text.size() == 1 && text[0].unicode() >= 1 && text[0].unicode() <= 127) {
+        forwarded = true;
+        int ascii = text[0].unicode();
+        Guarded("KeyPress", [&] {
+            if (form_.Events.KeyPress) {
+                form_.Events.KeyPress(ascii);
+            }
+        });
+    }
+    Sync();
+    return forwarded;
+}
+
+void FormView::keyPressEvent(QKeyEvent *event) {
+    QWidget *focus = focusWidget();
+    for (const auto &[element, edit] : textBoxes_) {
+        if (edit == focus) {
+            event->ignore();  // already forwarded by the event filter on its way in
+            return;
+        }
+    }
+    if (!ForwardKey(event)) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool FormView::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        ForwardKey(static_cast<QKeyEvent *>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormView::closeEvent(QCloseEvent *event) {
+    event->ignore();  // the logic decides whether and how the window goes
+    Guarded("Unload", [&] {
+        if (form_.Events.Unload) {
+            form_.Events.Unload();
+        }
+    });
+    Sync();
+}
+
+void FormView::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) {
+        return;
+    }
+    // Our own setWindowState leaves the model and the window in agreement;
+    // a difference means the user (or the window manager) changed the state.
+    platform::WindowState state = StateOf(windowState());
+    if (state == form_.State) {
+        return;
+    }
+    form_.State = state;
+    applied_.state = state;
+    Guarded("Resize", [&] {
+        if (form_.Events.Resize) {
+            form_.Events.Resize();
+        }
+    });
+}
+
+}  // namespace tw::platform::qt

@@ -1,0 +1,102 @@
+// The Qt window of one form of the element/form model: draws the elements,
+// keeps text boxes and window properties in step with the model, and feeds
+// mouse and key input back to the form's events.
+#pragma once
+
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/form.h"
+
+class QLineEdit;
+
+namespace tw::platform::qt {
+
+// A picture by resource id; a null pixmap when there is none.
+using PictureSource = std::function<QPixmap(int id)>;
+
+// Virtual-key code of a Qt key, 0 for keys the logic has no code for.
+int VirtualKeyOf(int qtKey);
+
+class FormView final : public QWidget {
+public:
+    // How often the view looks for changes: the logic edits the model without
+    // telling anyone, and 30 ms is below what the eye notices.
+    static constexpr std::chrono::milliseconds kSyncInterval{30};
+
+    // The form and the picture source must outlive the view.
+    FormView(platform::Form &form, PictureSource pictures, QWidget *parent = nullptr);
+    ~FormView() override;
+    FormView(const FormView &) = delete;
+    FormView &operator=(const FormView &) = delete;
+
+    // Model units * zoom = widget pixels.
+    void SetZoom(double zoom);
+    double Zoom() const { return zoom_; }
+
+    // Brings the window up to date with the model now; the sync timer calls
+    // this every kSyncInterval.
+    void Sync();
+
+    platform::Form &Model() { return form_; }
+    // The real line edit of a text box element (for tests and focus), or null.
+    QLineEdit *TextBoxWidget(const platform::Element &element) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The window properties last applied, each compared on its own so that a
+    // new caption does not move a window the user has dragged.
+    struct AppliedWindow {
+        bool initialised = false;
+        std::string caption;
+        int left = 0, top = 0, width = 0, height = 0;
+        double zoom = 0;
+        bool visible = false;
+        platform::WindowState state = platform::WindowState::Normal;
+        bool topmost = false;
+        int opacity = 255;
+        bool enabled = true;
+    };
+
+    void ApplyWindow();
+    void SyncTextBoxes();
+    std::uint64_t ContentFingerprint() const;
+    const QPixmap &Picture(int id);
+    QRect ElementRect(const platform::Element &element);  // model units
+    platform::Element *ElementAt(QPointF modelPoint);
+    QPoint ToModel(QPointF widgetPoint) const;
+    bool ForwardKey(QKeyEvent *event);
+    // Runs a handler of the logic; nothing it throws may unwind into Qt.
+    void Guarded(const char *what, const std::function<void()> &handler);
+
+    platform::Form &form_;
+    PictureSource pictures_;
+    std::unordered_map<int, QPixmap> pictureCache_;
+    QPixmap noPicture_;
+    double zoom_ = 1.0;
+    QTimer syncTimer_;
+    AppliedWindow applied_;
+    std::uint64_t contentFingerprint_ = 0;
+    std::map<const platform::Element *, QLineEdit *> textBoxes_;
+    platform::Element *pressed_ = nullptr;  // the element that has the mouse captured
+    Qt::MouseButton pressedButton_ = Qt::NoButton;
+};
+
+}  // namespace tw::platform::qt

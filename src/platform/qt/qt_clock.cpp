@@ -1,0 +1,101 @@
+// Clock and timers over QTimer and QElapsedTimer.
+#include "platform/qt/qt_clock.h"
+
+#include <QTimer>
+
+#include <exception>
+#include <iostream>
+
+namespace tw::platform::qt {
+namespace {
+
+class QtTimer final : public Timer {
+public:
+    QtTimer(Milliseconds interval, std::function<void()> onTick)
+        : timer_(new QTimer),
+          onTick_(std::make_shared<std::function<void()>>(std::move(onTick))),
+          interval_(interval < Milliseconds(0) ? Milliseconds(0) : interval) {
+        // A coarse timer may drift by 5% of its interval; the 50 ms pump must not.
+        timer_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer_, &QTimer::timeout, [this] { Fire(); });
+    }
+
+    ~QtTimer() override {
+        timer_->stop();
+        QObject::disconnect(timer_, nullptr, nullptr, nullptr);
+        if (destroyedWhileFiring_ != nullptr) {
+            // Destroyed by its own callback: the QTimer is still inside its
+            // timeout emission, so it may only go once control is back in the loop.
+            *destroyedWhileFiring_ = true;
+            timer_->deleteLater();
+        } else {
+            delete timer_;
+        }
+    }
+
+    QtTimer(const QtTimer &) = delete;
+    QtTimer &operator=(const QtTimer &) = delete;
+
+    void SetInterval(Milliseconds interval) override {
+        interval_ = interval < Milliseconds(0) ? Milliseconds(0) : interval;
+        Rearm();
+    }
+
+    void SetEnabled(bool enabled) override {
+        enabled_ = enabled;
+        Rearm();
+    }
+
+    bool Enabled() const override { return enabled_; }
+    Milliseconds Interval() const override { return interval_; }
+
+private:
+    // Like a form timer: enabling or re-timing starts a fresh interval, and an
+    // interval of 0 keeps the timer silent while leaving Enabled as it was set.
+    void Rearm() {
+        if (enabled_ && interval_ > Milliseconds(0)) {
+            timer_->start(static_cast<int>(interval_.count()));
+        } else {
+            timer_->stop();
+        }
+    }
+
+    void Fire() {
+        // A callback that runs a nested event loop (a modal box) may see this
+        // timer fire again inside it, so the flags form a chain.
+        bool destroyed = false;
+        bool *outer = destroyedWhileFiring_;
+        destroyedWhileFiring_ = &destroyed;
+        // The callback may destroy this timer; the local copy keeps the
+        // callable alive until it returns.
+        std::shared_ptr<std::function<void()>> callback = onTick_;
+        try {
+            (*callback)();
+        } catch (const std::exception &error) {
+            std::cerr << "timer callback failed: " << error.what() << '\n';
+        }
+        if (!destroyed) {
+            destroyedWhileFiring_ = outer;
+        } else if (outer != nullptr) {
+            *outer = true;
+        }
+    }
+
+    QTimer *timer_;
+    std::shared_ptr<std::function<void()>> onTick_;
+    Milliseconds interval_;
+    bool enabled_ = false;
+    bool *destroyedWhileFiring_ = nullptr;
+};
+
+}  // namespace
+
+QtClock::QtClock() { elapsed_.start(); }
+
+std::unique_ptr<Timer> QtClock::CreateTimer(Milliseconds interval, std::function<void()> onTick) {
+    return std::make_unique<QtTimer>(interval, std::move(onTick));
+}
+
+Milliseconds QtClock::Now() const { return Milliseconds(elapsed_.elapsed()); }
+
+}  // namespace tw::platform::qt

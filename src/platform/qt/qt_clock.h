@@ -1,0 +1,21 @@
+// Clock and timers over QTimer and QElapsedTimer.
+#pragma once
+
+#include <QElapsedTimer>
+
+#include "platform/clock.h"
+
+namespace tw::platform::qt {
+
+class QtClock final : public platform::Clock {
+public:
+    QtClock();
+    // Timers fire on the thread that created them (the UI thread).
+    std::unique_ptr<Timer> CreateTimer(Milliseconds interval, std::function<void()> onTick) override;
+    Milliseconds Now() const override;
+
+private:
+    QElapsedTimer elapsed_;
+};
+
+}  // namespace tw::platform::qt
