@@ -41,6 +41,11 @@ Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) 
     });
 }
 
+Client::~Client() {
+    // No window procedure may outlive the client it calls.
+    services.windows.StopListening(table::kTableCaption);
+}
+
 std::string Client::RecordsPath() const { return services.desktop.StateFolder() + "/info.lz"; }
 
 }  // namespace tw

@@ -25,6 +25,7 @@ struct ClientTimers {
 class Client {
 public:
     explicit Client(platform::Services services);
+    ~Client();
     Client(const Client &) = delete;
     Client &operator=(const Client &) = delete;
 
