@@ -1,0 +1,112 @@
+// Helpers shared by the rules tests: building cards, deals and expected readings.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cards/rules/card.h"
+#include "cards/rules/reading.h"
+
+namespace tw::rules::testing {
+
+// Card ids follow the deck order 0..53: (rank - 3) * 4 + suit index, 52 and 53 the jokers.
+inline CardCode DeckCard(int deckIndex, bool wild = false) {
+    if (deckIndex >= 52) {
+        return MakeCard(deckIndex, 0, deckIndex == 52 ? kSmallJokerRank : kBigJokerRank, 1);
+    }
+    const int rank = deckIndex / 4 + kLowestRank;
+    return MakeCard(deckIndex, wild ? 1 : 0, rank, 1 << (deckIndex % 4));
+}
+
+inline CardCode Natural(int rank, int suitIndex = 0) {
+    if (rank >= kSmallJokerRank) {
+        return DeckCard(rank == kSmallJokerRank ? 52 : 53);
+    }
+    return DeckCard((rank - kLowestRank) * 4 + suitIndex);
+}
+
+inline CardCode Wild(int rank, int suitIndex = 0) {
+    return DeckCard((rank - kLowestRank) * 4 + suitIndex, true);
+}
+
+// Natural cards of the given ranks, each copy of a rank in the next suit.
+inline std::vector<CardCode> Naturals(std::initializer_list<int> ranks) {
+    std::vector<CardCode> cards;
+    std::array<int, 18> suitsUsed{};
+    for (int rank : ranks) {
+        cards.push_back(Natural(rank, suitsUsed[static_cast<std::size_t>(rank)]++ % 4));
+    }
+    return cards;
+}
+
+// `count` wild cards of the wild rank, appended after the natural cards (selection order).
+inline std::vector<CardCode> WithWild(std::vector<CardCode> cards, int count, int wildRank) {
+    for (int i = 0; i < count; ++i) {
+        cards.push_back(Wild(wildRank, i));
+    }
+    return cards;
+}
+
+inline std::vector<std::int16_t> RankEntries(const Reading &row, int count) {
+    return {row.begin() + kFirstRankEntry, row.begin() + kFirstRankEntry + count};
+}
+
+inline std::vector<std::int16_t> WildEntries(const Reading &row) {
+    std::vector<std::int16_t> wild;
+    for (int i = 0; i < kMaxWildCards && row[static_cast<std::size_t>(kFirstWildEntry + i)] != 0;
+         ++i) {
+        wild.push_back(row[static_cast<std::size_t>(kFirstWildEntry + i)]);
+    }
+    return wild;
+}
+
+struct ExpectedReading {
+    PlayKind kind;
+    std::vector<std::int16_t> wild;
+    std::vector<std::int16_t> ranks;
+};
+
+// The whole row: kind, wild readings, ranks, and zero in every entry not named.
+inline Reading RowOf(const ExpectedReading &expected) {
+    Reading row{};
+    row[0] = static_cast<std::int16_t>(expected.kind);
+    std::copy(expected.wild.begin(), expected.wild.end(), row.begin() + kFirstWildEntry);
+    std::copy(expected.ranks.begin(), expected.ranks.end(), row.begin() + kFirstRankEntry);
+    return row;
+}
+
+// A small draw of our own: std::uniform_int_distribution differs between libraries.
+inline int Draw(std::mt19937 &rng, int bound) {
+    return static_cast<int>(rng() % static_cast<std::uint32_t>(bound));
+}
+
+template <typename T>
+void Shuffle(std::mt19937 &rng, std::vector<T> &items) {
+    for (std::size_t i = items.size(); i > 1; --i) {
+        std::swap(items[i - 1], items[static_cast<std::size_t>(Draw(rng, static_cast<int>(i)))]);
+    }
+}
+
+// A deck in which the first `wildCards` cards of wildRank are wild.
+inline std::vector<CardCode> DeckWithWild(int wildRank, int wildCards) {
+    std::vector<CardCode> deck;
+    for (int i = 0; i < 54; ++i) {
+        const bool wild = i < 52 && i / 4 + kLowestRank == wildRank && i % 4 < wildCards;
+        deck.push_back(DeckCard(i, wild));
+    }
+    return deck;
+}
+
+// Natural cards first, then wild cards, as the client passes a selection.
+inline std::vector<CardCode> SelectionOrder(std::vector<CardCode> cards) {
+    std::stable_partition(cards.begin(), cards.end(), [](CardCode c) { return !IsWild(c); });
+    return cards;
+}
+
+}  // namespace tw::rules::testing
