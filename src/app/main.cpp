@@ -1,0 +1,58 @@
+// The table client: builds the Qt services and one Client, then runs the
+// event loop until the client ends itself.
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+
+#include "client/client.h"
+#include "net/command_line.h"
+#include "net/lobby_link.h"
+#include "net/startup.h"
+#include "platform/qt/form_view.h"
+#include "platform/qt/local_window_messages.h"
+#include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_socket.h"
+#include "platform/qt/qt_sound.h"
+
+namespace {
+
+// The felt of the table, shown wherever no picture lies.
+constexpr std::uint32_t kFeltGreen = 0x1F6B3A;
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("tarnwick");
+
+    tw::platform::qt::QtClock clock;
+    tw::platform::qt::QtSocket socket;
+    tw::platform::qt::LocalWindowMessages windows;
+    tw::platform::qt::QtSound sound;
+    tw::platform::qt::QtDesktop desktop;
+    desktop.AddCleanup([&windows] { windows.StopAll(); });
+
+    const std::string commandLine = tw::net::JoinArguments(argc, argv);
+    tw::Client client({clock, socket, windows, sound, desktop, commandLine});
+    tw::platform::Form &main = client.forms.MainForm;
+    main.BackColor = kFeltGreen;
+
+    tw::platform::qt::FormView view(main, [](int) { return QPixmap(); });
+    main.Events.Resize = [&client] { tw::net::MainForm_Form_Resize(client); };
+    main.Events.Unload = [&client] { tw::net::MainForm_Form_Unload(client); };
+
+    QTimer::singleShot(0, [&client, &desktop] {
+        try {
+            tw::net::MainForm_Form_Load(client);
+        } catch (const std::exception &failure) {
+            std::fprintf(stderr, "tarnwick: start-up failed: %s\n", failure.what());
+            tw::net::RestoreLobby(client);
+            desktop.Terminate(1);
+        }
+    });
+    return QApplication::exec();
+}

@@ -1,0 +1,199 @@
+// The real tarnwick executable under the offscreen platform, started the way
+// the game hall starts it, against a game hall listening for window messages
+// and a game server on loopback.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "net/protocol/session_messages.h"
+#include "platform/qt/local_window_messages.h"
+
+namespace {
+
+using tw::protocol::kPacketSize;
+using tw::protocol::Packet;
+
+// Generous: the sanitizer build starts slowly.
+constexpr int kGuardMs = 30000;
+
+bool WaitFor(const std::function<bool()> &done, int guardMs = kGuardMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > guardMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// A game server that records every whole Packet a client sends.
+class Server {
+public:
+    Server() {
+        listener_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&listener_, &QTcpServer::newConnection, [this] {
+            connection_ = listener_.nextPendingConnection();
+            QObject::connect(connection_, &QTcpSocket::readyRead, [this] {
+                buffer_ += connection_->readAll();
+                while (buffer_.size() >= static_cast<qsizetype>(kPacketSize)) {
+                    Packet packet{};
+                    std::copy_n(buffer_.constData(), kPacketSize,
+                                reinterpret_cast<char *>(packet.data()));
+                    buffer_.remove(0, kPacketSize);
+                    packets.push_back(packet);
+                }
+            });
+        });
+    }
+    quint16 Port() const { return listener_.serverPort(); }
+    void Send(const Packet &packet) {
+        connection_->write(reinterpret_cast<const char *>(packet.data()), kPacketSize);
+        connection_->flush();
+    }
+    int CountOf(std::uint8_t msgType) const {
+        return static_cast<int>(std::count_if(packets.begin(), packets.end(), [&](const Packet &p) {
+            return p[3] == msgType;
+        }));
+    }
+
+    std::vector<Packet> packets;
+
+private:
+    QTcpServer listener_;
+    QTcpSocket *connection_ = nullptr;
+    QByteArray buffer_;
+};
+
+class ClientProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(runtime_.isValid());
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+        qputenv("XDG_STATE_HOME", (runtime_.path() + "/state").toUtf8());
+        windows_.emplace();
+    }
+    void TearDown() override {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+        windows_.reset();
+    }
+
+    void StartLobby() {
+        ASSERT_TRUE(windows_->Listen("Brelholt", [this](const tw::platform::WindowMessage &m) {
+            received_.push_back(m);
+            return 0u;
+        }));
+    }
+    void StartClient(const QStringList &arguments) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process_.setProcessEnvironment(environment);
+        process_.start(TARNWICK_PATH, arguments);
+        ASSERT_TRUE(process_.waitForStarted(kGuardMs));
+    }
+    bool Ended() { return WaitFor([this] { return process_.state() == QProcess::NotRunning; }); }
+
+    std::vector<std::uint32_t> Posted() const {
+        std::vector<std::uint32_t> numbers;
+        for (const auto &message : received_) {
+            if (message.Number != tw::platform::kSysCommand) {
+                numbers.push_back(message.Number);
+            }
+        }
+        return numbers;
+    }
+
+    QTemporaryDir runtime_;
+    std::optional<tw::platform::qt::LocalWindowMessages> windows_;
+    std::vector<tw::platform::WindowMessage> received_;
+    QProcess process_;
+};
+
+TEST_F(ClientProcessTest, LogsInAndKeepsTheConnectionAlive) {
+    StartLobby();
+    Server server;
+    StartClient({QString("user1$key1$127.0.0.1$%1$大厅一号桌$0$$0$$$").arg(server.Port())});
+
+    ASSERT_TRUE(WaitFor([&] { return !server.packets.empty(); }));
+    const Packet &login = server.packets.front();
+    EXPECT_EQ(login[3], 18);
+    const auto request = tw::protocol::LoginRequest::Decode(login);
+    EXPECT_EQ(request.LoginId, "user1");
+    EXPECT_EQ(request.LoginKey, "key1");
+    ASSERT_TRUE(WaitFor([&] { return Posted().size() >= 2; }));
+    EXPECT_EQ(Posted(), (std::vector<std::uint32_t>{22, 771}));
+    // The table restored the game hall at start-up.
+    ASSERT_FALSE(received_.empty());
+    EXPECT_EQ(received_.front().Number, tw::platform::kSysCommand);
+    EXPECT_EQ(received_.front().WParam, tw::platform::kCommandRestore);
+
+    tw::protocol::LoginResult accepted;
+    accepted.Result = 1;
+    accepted.TurnTime = 20;
+    server.Send(accepted.Encode());
+    ASSERT_TRUE(WaitFor([&] { return Posted().size() == 3; }));
+    EXPECT_EQ(Posted().back(), 771u);
+
+    // A keep-alive every five seconds.
+    ASSERT_TRUE(WaitFor([&] { return server.CountOf(tw::protocol::kKeepAlive) == 2; }, 15000));
+    EXPECT_EQ(server.packets.back()[3], tw::protocol::kKeepAlive);
+
+    // The game hall asks the table to leave: the leave Packet, then 1024.
+    windows_->Post("qorvu", {771, 0, 0});
+    ASSERT_TRUE(WaitFor([&] { return Posted().back() == 1024u; }));
+    EXPECT_EQ(server.CountOf(tw::protocol::kReadyOrLeave), 1);
+    EXPECT_EQ(process_.state(), QProcess::Running);  // waits for the game hall
+}
+
+TEST_F(ClientProcessTest, WithoutACommandLineItWarnsAndEnds) {
+    StartLobby();
+    StartClient({});
+    ASSERT_TRUE(Ended());
+    const QString errors = QString::fromUtf8(process_.readAllStandardError());
+    EXPECT_TRUE(errors.contains("警告: 本游戏需从游戏大厅中启动！")) << errors.toStdString();
+}
+
+TEST_F(ClientProcessTest, WithoutAGameHallItEndsAtOnce) {
+    StartClient({"user1$key1$127.0.0.1$1$Room$0$$0$$$"});
+    ASSERT_TRUE(Ended());
+    EXPECT_TRUE(received_.empty());
+}
+
+TEST_F(ClientProcessTest, ASecondInstanceIsRefused) {
+    StartLobby();
+    Server server;
+    StartClient({QString("user1$key1$127.0.0.1$%1$Room$0$$0$$$").arg(server.Port())});
+    ASSERT_TRUE(WaitFor([&] { return !server.packets.empty(); }));
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(environment);
+    second.start(TARNWICK_PATH, {"user2$key2$127.0.0.1$1$Room$0$$0$$$"});
+    ASSERT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }));
+    const QString errors = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_TRUE(errors.contains("Tarnwick已经运行！")) << errors.toStdString();
+    EXPECT_EQ(process_.state(), QProcess::Running);
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
