@@ -203,3 +203,192 @@ TEST(RecognisePlay, SelectionsOutsideTheGameAreNoPlay) {
 
 }  // namespace
 }  // namespace tw::rules
+
+namespace tw::rules {
+namespace {
+
+using testing::Draw;
+
+// Whether ranks (as read) have the shape of the kind; empty string when they do.
+std::string ShapeFault(PlayKind kind, const std::vector<std::int16_t> &r, int ownRankBomb) {
+    const auto n = static_cast<int>(r.size());
+    auto allEqual = [&](int from, int to) {
+        return std::all_of(r.begin() + from, r.begin() + to, [&](int x) { return x == r[from]; });
+    };
+    // Units of `group` equal ranks rising by one from r[0], within 3..top.
+    auto isRun = [&](int group, int units, int top) {
+        for (int u = 0; u < units; ++u) {
+            for (int g = 0; g < group; ++g) {
+                if (r[static_cast<std::size_t>(u * group + g)] != r[0] + u) {
+                    return false;
+                }
+            }
+        }
+        return r[0] >= kLowestRank && r[0] + units - 1 <= top;
+    };
+    switch (kind) {
+        case PlayKind::Single:
+            return n == 1 ? "" : "single of several cards";
+        case PlayKind::Pair:
+            return n == 2 && r[0] == r[1] ? "" : "pair of two ranks";
+        case PlayKind::Straight:
+            return n >= 5 && n <= 12 && isRun(1, n, kAceRank) ? "" : "bad straight";
+        case PlayKind::PairRun:
+            return n >= 4 && n % 2 == 0 && isRun(2, n / 2, kAceRank) ? "" : "bad pair run";
+        case PlayKind::TripleWithSingle: {
+            const int units = n / 4;
+            if (n % 4 != 0 || !isRun(3, units, units == 1 ? kTwoRank : kAceRank)) {
+                return "bad triples";
+            }
+            for (int i = 3 * units; i < n; ++i) {
+                if (r[static_cast<std::size_t>(i)] >= r[0] &&
+                    r[static_cast<std::size_t>(i)] < r[0] + units) {
+                    return "single of a triple's rank";
+                }
+            }
+            return "";
+        }
+        case PlayKind::TripleWithPair:
+            return n == 5 && allEqual(0, 3) && allEqual(3, 5) && r[0] != r[3] ? "" : "bad triple+pair";
+        case PlayKind::FourWithTwo:
+            return n == 6 && isRun(4, 1, kTwoRank) && r[4] != r[5] && r[4] != r[0] &&
+                           r[5] != r[0]
+                       ? ""
+                       : "bad four with two";
+        case PlayKind::SoftBomb:
+            return n == 4 && isRun(4, 1, kTwoRank) ? "" : "bad soft bomb";
+        case PlayKind::HardBomb:
+            return n == 4 && (isRun(4, 1, kTwoRank) || ownRankBomb) ? "" : "bad hard bomb";
+        case PlayKind::Rocket:
+            return n == 2 && std::min(r[0], r[1]) == 16 && std::max(r[0], r[1]) == 17 ? ""
+                                                                                      : "bad rocket";
+        case PlayKind::RocketWithTwo: {
+            std::vector<std::int16_t> sorted = r;
+            std::sort(sorted.begin(), sorted.end());
+            return n == 4 && sorted[2] == 16 && sorted[3] == 17 && sorted[0] != sorted[1] &&
+                           sorted[0] >= kLowestRank && sorted[1] <= kTwoRank
+                       ? ""
+                       : "bad rocket with two";
+        }
+        default:
+            return "unknown kind";
+    }
+}
+
+std::vector<std::int16_t> Sorted(std::vector<std::int16_t> ranks) {
+    std::sort(ranks.begin(), ranks.end());
+    return ranks;
+}
+
+// Every reading uses exactly the selected cards and has the shape of its kind; the mask agrees.
+void CheckReadings(const std::vector<CardCode> &cards, const RecogniseContext &context,
+                   KindMask mask, const ReadingTable &table) {
+    const int n = static_cast<int>(cards.size());
+    std::vector<std::int16_t> naturals;
+    std::vector<std::int16_t> ownRanks;
+    int wild = 0;
+    for (CardCode card : cards) {
+        ownRanks.push_back(static_cast<std::int16_t>(RankOf(card)));
+        if (IsWild(card)) {
+            ++wild;
+        } else {
+            naturals.push_back(static_cast<std::int16_t>(RankOf(card)));
+        }
+    }
+    ASSERT_LE(table.count, kMaxReadings);
+    testing::ExpectRowsUntouchedFrom(table, table.count);
+    KindMask kinds = 0;
+    for (int i = 0; i < table.count; ++i) {
+        SCOPED_TRACE("reading " + std::to_string(i));
+        const Reading &row = table.rows[static_cast<std::size_t>(i)];
+        const PlayKind kind = KindOf(row);
+        kinds |= KindBit(kind);
+        if (context.kindToBeat != PlayKind::None) {
+            EXPECT_TRUE(kind == context.kindToBeat || KindNumber(kind) >= 10);
+        }
+        for (int e = kFirstRankEntry + n; e < kReadingEntries; ++e) {
+            EXPECT_EQ(row[static_cast<std::size_t>(e)], 0) << "entry " << e;
+        }
+        const std::vector<std::int16_t> wildReadings = testing::WildEntries(row);
+        for (std::size_t e = kFirstWildEntry + wildReadings.size(); e < kFirstRankEntry; ++e) {
+            EXPECT_EQ(row[e], 0) << "gap in the wild readings";
+        }
+        for (std::int16_t reading : wildReadings) {
+            EXPECT_TRUE(reading >= kLowestRank && reading <= kTwoRank) << reading;
+        }
+        const std::vector<std::int16_t> ranks = testing::RankEntries(row, n);
+        std::vector<std::int16_t> expected = naturals;
+        expected.insert(expected.end(), wildReadings.begin(), wildReadings.end());
+        const bool ownRanksKept = wildReadings.empty() && wild > 0;
+        if (ownRanksKept) {
+            // Wild cards at their own rank: a hard bomb with the game's count, or a pair.
+            EXPECT_TRUE(kind == PlayKind::Pair ||
+                        (kind == PlayKind::HardBomb && wild == context.wildCardCount));
+            EXPECT_EQ(Sorted(ranks), Sorted(ownRanks));
+        } else {
+            EXPECT_EQ(static_cast<int>(wildReadings.size()), wild);
+            EXPECT_EQ(Sorted(ranks), Sorted(expected));
+        }
+        EXPECT_EQ(ShapeFault(kind, ranks, ownRanksKept || wild == context.wildCardCount), "");
+    }
+    if (table.count < kMaxReadings) {
+        EXPECT_EQ(mask, kinds);
+    } else {
+        EXPECT_EQ(mask & ~kinds, 0);
+    }
+}
+
+TEST(RecognisePlay, ReadingsUseExactlyTheSelectedCards) {
+    std::mt19937 rng(20240601);
+    int recognised = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const testing::Game game = testing::RandomGame(rng, Draw(rng, 5));
+        const std::vector<CardCode> cards = testing::RandomSelection(rng, game);
+        if (cards.empty()) {
+            continue;
+        }
+        static constexpr PlayKind kKinds[] = {PlayKind::Single,          PlayKind::Pair,
+                                              PlayKind::Straight,        PlayKind::PairRun,
+                                              PlayKind::TripleWithSingle, PlayKind::TripleWithPair,
+                                              PlayKind::FourWithTwo,     PlayKind::SoftBomb};
+        const PlayKind kindToBeat =
+            Draw(rng, 3) == 0 ? kKinds[Draw(rng, std::size(kKinds))] : PlayKind::None;
+        const RecogniseContext context{kindToBeat, game.wildCardCount, game.wildRank};
+        ReadingTable table;
+        testing::FillUntouched(table);
+        const KindMask mask = RecognisePlay(context, cards, table);
+        SCOPED_TRACE("round " + std::to_string(round));
+        CheckReadings(cards, context, mask, table);
+        recognised += mask != 0;
+        if (::testing::Test::HasFailure()) {
+            break;
+        }
+    }
+    // The generator must reach plays, or the loop proves nothing.
+    EXPECT_GT(recognised, 2000);
+}
+
+TEST(RecognisePlay, AnyCardsStayInsideTheTable) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<CardCode> cards(static_cast<std::size_t>(Draw(rng, kMaxCards + 3)));
+        for (CardCode &card : cards) {
+            // Mostly cards near the real scale, sometimes any 32 bits.
+            card = Draw(rng, 4) == 0 ? rng()
+                                     : MakeCard(Draw(rng, 128), Draw(rng, 3), Draw(rng, 20),
+                                                1 << Draw(rng, 4));
+        }
+        const RecogniseContext context{static_cast<PlayKind>(Draw(rng, 17) - 2), Draw(rng, 7) - 1,
+                                       Draw(rng, 21) - 1};
+        ReadingTable table;
+        testing::FillUntouched(table);
+        const KindMask mask = RecognisePlay(context, cards, table);
+        ASSERT_GE(table.count, 0);
+        ASSERT_LE(table.count, kMaxReadings);
+        EXPECT_TRUE(mask == 0 || table.count > 0);
+        testing::ExpectRowsUntouchedFrom(table, table.count);
+    }
+}
+
+}  // namespace
+}  // namespace tw::rules

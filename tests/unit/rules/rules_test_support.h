@@ -110,3 +110,91 @@ inline std::vector<CardCode> SelectionOrder(std::vector<CardCode> cards) {
 }
 
 }  // namespace tw::rules::testing
+
+namespace tw::rules::testing {
+
+// A table whose every entry holds a value no rules code writes, to see which rows were touched.
+inline constexpr std::int16_t kUntouched = 0x5A5A;
+
+template <typename Table>
+void FillUntouched(Table &table) {
+    for (Reading &row : table.rows) {
+        row.fill(kUntouched);
+    }
+}
+
+template <typename Table>
+void ExpectRowsUntouchedFrom(const Table &table, int first) {
+    for (std::size_t i = static_cast<std::size_t>(std::max(first, 0)); i < table.rows.size();
+         ++i) {
+        for (std::int16_t entry : table.rows[i]) {
+            ASSERT_EQ(entry, kUntouched) << "row " << i;
+        }
+    }
+}
+
+// A game deal: the deck with its wild cards, shuffled by the seeded generator.
+struct Game {
+    int wildRank = 3;
+    int wildCardCount = 0;
+    std::vector<CardCode> deck;
+};
+
+inline Game RandomGame(std::mt19937 &rng, int wildCardCount) {
+    Game game;
+    game.wildRank = kLowestRank + Draw(rng, 13);
+    game.wildCardCount = wildCardCount;
+    game.deck = DeckWithWild(game.wildRank, wildCardCount);
+    Shuffle(rng, game.deck);
+    return game;
+}
+
+// Takes a card of the rank (natural, or wild when wild is set) out of the pool, if any.
+inline bool TakeCard(std::vector<CardCode> &pool, int rank, bool wild, std::vector<CardCode> &out) {
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        if (IsWild(pool[i]) == wild && (wild || RankOf(pool[i]) == rank)) {
+            out.push_back(pool[i]);
+            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+// A selection in selection order: half random subsets of a hand, half runs and groups with
+// single cards and up to four wild cards, some of them reaching past the ace.
+inline std::vector<CardCode> RandomSelection(std::mt19937 &rng, const Game &game) {
+    std::vector<CardCode> pool = game.deck;
+    std::vector<CardCode> cards;
+    if (Draw(rng, 2) == 0) {
+        const int count = 1 + Draw(rng, 8);
+        cards.assign(pool.begin(), pool.begin() + count);
+        return SelectionOrder(cards);
+    }
+    const int group = 1 + Draw(rng, 4);
+    const int units = 1 + Draw(rng, group == 1 ? 12 : 5);
+    const int start = kLowestRank + Draw(rng, 13);
+    for (int r = start; r < start + units && r <= kBigJokerRank; ++r) {
+        for (int g = 0; g < group; ++g) {
+            TakeCard(pool, r, false, cards);
+        }
+    }
+    const int singles = Draw(rng, units + 2);
+    for (int i = 0; i < singles; ++i) {
+        TakeCard(pool, kLowestRank + Draw(rng, 15), false, cards);
+    }
+    const int wild = Draw(rng, 5);
+    for (int i = 0; i < wild && !cards.empty(); ++i) {
+        std::vector<CardCode> taken;
+        if (TakeCard(pool, 0, true, taken)) {
+            cards.erase(cards.begin() + Draw(rng, static_cast<int>(cards.size())));
+            cards.push_back(taken[0]);
+        }
+    }
+    if (cards.size() > static_cast<std::size_t>(kMaxCards)) {
+        cards.resize(static_cast<std::size_t>(kMaxCards));
+    }
+    return SelectionOrder(cards);
+}
+
+}  // namespace tw::rules::testing
