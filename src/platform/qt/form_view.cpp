@@ -304,9 +304,6 @@ void FormView::ApplyWindow() {
     }
     if (wanted.visible != isVisible() || reshow) {
         setVisible(wanted.visible);
-        if (wanted.visible) {
-            raise();  // showing a form brings it to the front
-        }
     }
 }
 

@@ -3,8 +3,10 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
+#include <limits>
 
 namespace tw::platform::qt {
 namespace {
@@ -36,13 +38,18 @@ public:
     QtTimer(const QtTimer &) = delete;
     QtTimer &operator=(const QtTimer &) = delete;
 
+    // Like a form timer: enabling or re-timing starts a fresh interval, and
+    // an interval of 0 disables the timer (it cannot be enabled until it has one).
     void SetInterval(Milliseconds interval) override {
         interval_ = interval < Milliseconds(0) ? Milliseconds(0) : interval;
+        if (interval_ == Milliseconds(0)) {
+            enabled_ = false;
+        }
         Rearm();
     }
 
     void SetEnabled(bool enabled) override {
-        enabled_ = enabled;
+        enabled_ = enabled && interval_ > Milliseconds(0);
         Rearm();
     }
 
@@ -50,11 +57,10 @@ public:
     Milliseconds Interval() const override { return interval_; }
 
 private:
-    // Like a form timer: enabling or re-timing starts a fresh interval, and an
-    // interval of 0 keeps the timer silent while leaving Enabled as it was set.
     void Rearm() {
-        if (enabled_ && interval_ > Milliseconds(0)) {
-            timer_->start(static_cast<int>(interval_.count()));
+        if (enabled_) {
+            timer_->start(static_cast<int>(std::min<Milliseconds::rep>(
+                interval_.count(), std::numeric_limits<int>::max())));
         } else {
             timer_->stop();
         }
