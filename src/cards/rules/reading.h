@@ -28,6 +28,7 @@ constexpr int KindNumber(PlayKind kind) { return static_cast<int>(kind); }
 // A set of kinds, bit (kind - 1) for each; Rocket and RocketWithTwo share bit 11.
 using KindMask = std::uint16_t;
 
+// The mask bit of a kind: bit (kind - 1), except that RocketWithTwo sets the Rocket's bit.
 KindMask KindBit(PlayKind kind);
 
 // Entry 0 the kind, 1..4 the ranks the wild cards stand for in order of use,
