@@ -259,6 +259,11 @@ void LocalWindowMessages::Post(const std::string &caption, const WindowMessage &
 
 std::optional<std::uint32_t> LocalWindowMessages::Send(const std::string &caption,
                                                        const WindowMessage &message) {
+    if (auto own = listeners_.find(caption); own != listeners_.end()) {
+        // Our own window: its listener runs on this thread, which would be
+        // blocked waiting for the answer, so the procedure is called directly.
+        return Dispatch(*own->second, message);
+    }
     std::optional<std::string> path = SocketPath(caption);
     if (!path) {
         return std::nullopt;
@@ -366,16 +371,7 @@ void LocalWindowMessages::ReadFrame(const std::shared_ptr<Listener> &listener,
     }
     WindowMessage message{GetLittleEndian(frame.data() + 4), GetLittleEndian(frame.data() + 8),
                           GetLittleEndian(frame.data() + 12)};
-    // A copy: the procedure may replace itself or stop this listener.
-    WindowProcedure procedure = listener->procedure;
-    std::uint32_t result = 0;
-    ++dispatchDepth_;
-    try {
-        result = procedure ? procedure(message) : 0;
-    } catch (const std::exception &error) {
-        std::cerr << "window procedure failed: " << error.what() << '\n';
-    }
-    --dispatchDepth_;
+    std::uint32_t result = Dispatch(*listener, message);
     if (mode == kModeSend && connection->state() == QLocalSocket::ConnectedState) {
         std::array<std::uint8_t, kAnswerSize> answer{};
         PutLittleEndian(answer.data(), result);
@@ -385,6 +381,20 @@ void LocalWindowMessages::ReadFrame(const std::shared_ptr<Listener> &listener,
     }
     // Leaves once the answer is written; the stall timer cuts a peer that never reads it.
     connection->disconnectFromServer();
+}
+
+std::uint32_t LocalWindowMessages::Dispatch(const Listener &listener, const WindowMessage &message) {
+    // A copy: the procedure may replace itself or stop its listener.
+    WindowProcedure procedure = listener.procedure;
+    std::uint32_t result = 0;
+    ++dispatchDepth_;
+    try {
+        result = procedure ? procedure(message) : 0;
+    } catch (const std::exception &error) {
+        std::cerr << "window procedure failed: " << error.what() << '\n';
+    }
+    --dispatchDepth_;
+    return result;
 }
 
 void LocalWindowMessages::StopListening(const std::string &caption) {

@@ -42,6 +42,9 @@ public:
     LocalWindowMessages(const LocalWindowMessages &) = delete;
     LocalWindowMessages &operator=(const LocalWindowMessages &) = delete;
 
+    // Exists, Post and Send run on the caller's thread with plain sockets and
+    // wait at most answerWait; a Send to a caption this object listens on
+    // calls its procedure directly.
     bool Exists(const std::string &caption) override;
     void Post(const std::string &caption, const WindowMessage &message) override;
     std::optional<std::uint32_t> Send(const std::string &caption,
@@ -56,6 +59,7 @@ private:
 
     std::optional<std::string> SocketPath(const std::string &caption);
     void Accept(const std::shared_ptr<Listener> &listener);
+    std::uint32_t Dispatch(const Listener &listener, const WindowMessage &message);
     void ReadFrame(const std::shared_ptr<Listener> &listener, QLocalSocket *connection);
 
     std::chrono::milliseconds frameWait_;

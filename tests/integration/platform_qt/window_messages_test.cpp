@@ -157,6 +157,11 @@ TEST_F(WindowMessagesTest, FindsPostsAndSendsToAListeningWindow) {
 
     EXPECT_EQ(sender.Send("Brelholt", {1, 2, 3}), std::nullopt);
 
+    // A send to a window of our own is answered at once instead of blocking
+    // the thread that would have to answer it.
+    EXPECT_EQ(receiver.Send("qorvu", {1024, 40, 2}), std::optional<std::uint32_t>(42));
+    EXPECT_EQ(received.size(), 3u);
+
     receiver.StopListening("qorvu");
     EXPECT_FALSE(std::filesystem::exists(Folder() + "/qorvu"));
     EXPECT_FALSE(sender.Exists("qorvu"));
