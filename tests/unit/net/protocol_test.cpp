@@ -1,6 +1,7 @@
 // Byte layouts of the session messages and the text fields.
 #include <gtest/gtest.h>
 
+#include "net/protocol/seat_messages.h"
 #include "net/protocol/session_messages.h"
 #include "net/protocol/text_fields.h"
 
@@ -84,6 +85,75 @@ TEST(Protocol, TextFields) {
     EXPECT_EQ(WriteTextField(out, 16, 4, "a中文"), 3u);
     EXPECT_EQ(out[17], 0xD6);
     EXPECT_EQ(out[19], 0);
+}
+
+TEST(Protocol, SeatMessagesRoundTrip) {
+    SeatTaken seat;
+    seat.OwnSeatMask = 2;
+    seat.LoginId = "player7";
+    seat.Ready = true;
+    seat.SeatMask = 4;
+    PlayerProfile &p = seat.Profile;
+    p.Nickname = "小明abc";
+    p.AvatarCode = "w3";
+    p.Gender = 1;
+    p.Residence = "北京";
+    p.Points = 1234567890123ull;
+    p.Credit = 99;
+    p.Gold = 60000;
+    p.LevelTitle = "长工";
+    p.Logins = 2147483647;
+    p.Drops = 1;
+    p.Wins = 20;
+    p.Losses = 30;
+    p.Title = "大侠";
+    p.VoiceCode1 = "v01";
+    p.VoiceCode2 = "v02";
+    const Packet packet = seat.Encode();
+    EXPECT_EQ(packet[3], kSeatTaken);
+    EXPECT_EQ(packet[6], 2);
+    EXPECT_EQ(packet[226], 4);
+    EXPECT_EQ(packet[96], 0x60);  // 60000 little-endian
+    EXPECT_EQ(packet[97], 0xEA);
+    EXPECT_EQ(packet[168], 'p');
+    const SeatTaken back = SeatTaken::Decode(packet);
+    EXPECT_EQ(back.LoginId, seat.LoginId);
+    EXPECT_TRUE(back.Ready);
+    EXPECT_EQ(back.SeatMask, 4);
+    EXPECT_EQ(back.Profile.Nickname, p.Nickname);
+    EXPECT_EQ(back.Profile.AvatarCode, p.AvatarCode);
+    EXPECT_EQ(back.Profile.Residence, p.Residence);
+    EXPECT_EQ(back.Profile.Points, p.Points);
+    EXPECT_EQ(back.Profile.Gold, p.Gold);
+    EXPECT_EQ(back.Profile.LevelTitle, p.LevelTitle);
+    EXPECT_EQ(back.Profile.Logins, p.Logins);
+    EXPECT_EQ(back.Profile.Losses, p.Losses);
+    EXPECT_EQ(back.Profile.Title, p.Title);
+    EXPECT_EQ(back.Profile.VoiceCode2, p.VoiceCode2);
+
+    // The seat mask keeps its low four bits; a count past 31 bits is malformed.
+    Packet odd = packet;
+    odd[226] = 0xF2;
+    EXPECT_EQ(SeatTaken::Decode(odd).SeatMask, 2);
+    odd[167] = 0x80;
+    EXPECT_THROW(SeatTaken::Decode(odd), MalformedPacket);
+
+    EXPECT_EQ(ReadyReport::Decode(ReadyReport{"abc", 1}.Encode()).LoginId, "abc");
+    EXPECT_EQ(SeatLeft::Decode(SeatLeft{"leaver"}.Encode()).LoginId, "leaver");
+    const SeatQuit quit = SeatQuit::Decode(SeatQuit{4, SeatQuit::kOutOfGold}.Encode());
+    EXPECT_EQ(quit.SeatMask, 4);
+    EXPECT_EQ(quit.Reason, SeatQuit::kOutOfGold);
+    EXPECT_EQ(Removed::Decode(Removed{"您被请出了游戏桌"}.Encode()).Reason, "您被请出了游戏桌");
+
+    // A double-byte character that starts at byte 215 takes byte 216 along.
+    Packet removed = NewPacket(kRemoved);
+    std::fill(removed.begin() + 16, removed.begin() + 215, 'a');
+    removed[215] = 0xD6;
+    removed[216] = 0xD0;
+    removed[217] = 'z';
+    const std::string reason = Removed::Decode(removed).Reason;
+    EXPECT_EQ(reason.size(), 199u + 3u);
+    EXPECT_EQ(reason.substr(199), "中");
 }
 
 }  // namespace

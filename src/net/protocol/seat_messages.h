@@ -1,0 +1,89 @@
+// Messages about the seats of the table: a player takes a seat (20), is
+// ready (23), leaves (21), quits or runs out of gold (16), or the server
+// removes the local player (22).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "net/protocol/packet.h"
+
+namespace tw::protocol {
+
+// The profile of a seated player as MsgType 20 carries it.
+struct PlayerProfile {
+    std::string Nickname;  // 16..47, GBK text
+    std::string AvatarCode;  // 48..63, single-byte
+    std::uint8_t Gender = 0;  // 64: not 0 = male
+    std::string Residence;  // 72..79, double-byte text
+    std::uint64_t Points = 0;  // 80..87, little-endian
+    std::uint64_t Credit = 0;  // 88..95
+    std::uint64_t Gold = 0;  // 96..103
+    std::string LevelTitle;  // 112..127, double-byte text
+    std::int32_t Logins = 0;  // 152..155, little-endian, below 2^31
+    std::int32_t Drops = 0;  // 156..159
+    std::int32_t Wins = 0;  // 160..163
+    std::int32_t Losses = 0;  // 164..167
+    std::string Title;  // 184..207, double-byte text
+    std::string VoiceCode1;  // 210..217, single-byte
+    std::string VoiceCode2;  // 218..225, single-byte
+};
+
+// Server -> client, MsgType 20.
+//   6        the receiving client's own seat mask
+//   168..183 the seated player's login id
+//   208      1 when the player is already ready
+//   226      the seated player's seat mask (low four bits)
+// A 32-bit count whose last byte is 0x80 or more is malformed.
+struct SeatTaken {
+    std::uint8_t OwnSeatMask = 0;
+    std::string LoginId;
+    bool Ready = false;
+    std::uint8_t SeatMask = 0;
+    PlayerProfile Profile;
+
+    Packet Encode() const;
+    static SeatTaken Decode(const Packet &packet);
+};
+
+// Server -> client, MsgType 23: 16..31 login id; 15 = 1 ready.
+struct ReadyReport {
+    std::string LoginId;
+    std::uint8_t Ready = 1;
+
+    Packet Encode() const;
+    static ReadyReport Decode(const Packet &packet);
+};
+
+// Server -> client, MsgType 21: 16..31 the login id of the leaving player.
+struct SeatLeft {
+    std::string LoginId;
+
+    Packet Encode() const;
+    static SeatLeft Decode(const Packet &packet);
+};
+
+// Server -> client, MsgType 16: 6 = the seat; 15 = 1 quit during a game,
+// 3 or more ran out of gold, 0 and 2 mean nothing to the client.
+struct SeatQuit {
+    static constexpr std::uint8_t kQuit = 1;
+    static constexpr std::uint8_t kOutOfGold = 3;
+
+    std::uint8_t SeatMask = 0;
+    std::uint8_t Reason = 0;
+
+    Packet Encode() const;
+    static SeatQuit Decode(const Packet &packet);
+};
+
+// Server -> client, MsgType 22: the reason text from byte 16 while the
+// position is below 216 (a double-byte character starting at 215 takes
+// byte 216 as its second byte).
+struct Removed {
+    std::string Reason;
+
+    Packet Encode() const;
+    static Removed Decode(const Packet &packet);
+};
+
+}  // namespace tw::protocol
