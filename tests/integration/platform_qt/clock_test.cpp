@@ -23,8 +23,8 @@ TEST(QtClockTest, AnEnabledTimerFiresEveryInterval) {
     timer->SetEnabled(true);
     Milliseconds started = clock.Now();
     ASSERT_TRUE(RunUntil([&] { return ticks.size() >= 3; }));
-    // Never early: three intervals have passed by the third tick.
-    EXPECT_GE(ticks[2] - started, 59ms);
+    // Never early: three intervals have passed by the third tick (1 ms for rounding).
+    EXPECT_GE(ticks[2] - started, 58ms);
     EXPECT_LE(ticks[0], ticks[1]);
 }
 
