@@ -16,18 +16,64 @@ bool IsRecognisableCard(CardCode card) {
     return (IsWild(card) || IsNatural(card)) && rank >= kLowestRank && rank <= kBigJokerRank;
 }
 
-std::optional<Histogram> Tally(std::span<const CardCode> cards) {
+// Ranks 3..15 and 3..17 as bit masks (bit r for rank r).
+constexpr std::uint32_t kNaturalRanks = kWildReadableRanks;
+constexpr std::uint32_t kAllRanks = ((1U << (kBigJokerRank + 1)) - 1) & ~((1U << kLowestRank) - 1);
+
+// The histogram with, for each count 0..4, the ranks that hold exactly that many natural cards.
+struct Tallied {
     Histogram h{};
+    std::array<std::uint32_t, kMaxWildCards + 1> ranksWithCount{};
+    std::uint32_t naturalRanks = 0;
+
+    // Ranks whose natural cards, with at most the selected wild cards, make up exactly `group`.
+    std::uint32_t RanksCompletable(int group) const {
+        std::uint32_t ranks = 0;
+        for (int c = std::max(0, group - h[0]); c <= std::min(group, kMaxWildCards); ++c) {
+            ranks |= ranksWithCount[static_cast<std::size_t>(c)];
+        }
+        return ranks;
+    }
+};
+
+Tallied TallyHistogram(const Histogram &h) {
+    Tallied tallied;
+    tallied.h = h;
+    for (int r = kLowestRank; r <= kBigJokerRank; ++r) {
+        const int count = h[static_cast<std::size_t>(r)];
+        if (count > 0) {
+            tallied.naturalRanks |= 1U << r;
+        }
+        if (count <= kMaxWildCards) {
+            tallied.ranksWithCount[static_cast<std::size_t>(count)] |= 1U << r;
+        }
+    }
+    return tallied;
+}
+
+std::optional<Tallied> Tally(std::span<const CardCode> cards) {
+    Tallied tallied;
+    Histogram &h = tallied.h;
     for (CardCode card : cards) {
         if (!IsRecognisableCard(card)) {
             return std::nullopt;
         }
-        ++h[IsWild(card) ? 0 : static_cast<std::size_t>(RankOf(card))];
+        const int rank = IsWild(card) ? 0 : RankOf(card);
+        ++h[static_cast<std::size_t>(rank)];
+        tallied.naturalRanks |= rank == 0 ? 0U : 1U << rank;
     }
     if (h[0] > kMaxWildCards) {
         return std::nullopt;
     }
-    return h;
+    tallied.ranksWithCount[0] = kAllRanks & ~tallied.naturalRanks;
+    for (std::uint32_t rest = tallied.naturalRanks; rest != 0; rest &= rest - 1) {
+        const int r = std::countr_zero(rest);
+        const int count = h[static_cast<std::size_t>(r)];
+        if (count <= kMaxWildCards) {
+            tallied.ranksWithCount[static_cast<std::size_t>(count)] |= 1U << r;
+        }
+    }
+    return tallied;
 }
 
 Reading &NewRow(ReadingTable &table, PlayKind kind) {
@@ -90,7 +136,8 @@ Outcome SpecialSingle(const RecogniseContext &context, std::span<const CardCode>
 }
 
 Outcome SpecialTwo(const RecogniseContext &context, std::span<const CardCode> cards,
-                   const Histogram &h, ReadingTable &table) {
+                   const Tallied &tallied, ReadingTable &table) {
+    const Histogram &h = tallied.h;
     const int jokers = h[kSmallJokerRank] + h[kBigJokerRank];
     if (jokers == 2) {
         Reading &row = NewRow(table, PlayKind::Rocket);
@@ -125,12 +172,13 @@ Outcome SpecialTwo(const RecogniseContext &context, std::span<const CardCode> ca
 }
 
 Outcome SpecialFour(const RecogniseContext &context, std::span<const CardCode> cards,
-                    const Histogram &h, ReadingTable &table) {
-    const int wild = h[0];
-    for (int r = kLowestRank; r <= kTwoRank; ++r) {
-        if (wild + h[static_cast<std::size_t>(r)] != 4) {
-            continue;
-        }
+                    const Tallied &tallied, ReadingTable &table) {
+    const int wild = tallied.h[0];
+    // The lowest rank of 3..15 whose natural cards and the wild cards make four.
+    const std::uint32_t bombRanks =
+        tallied.ranksWithCount[static_cast<std::size_t>(4 - wild)] & kNaturalRanks;
+    if (bombRanks != 0) {
+        const int r = std::countr_zero(bombRanks);
         if (wild != 0 && wild != context.wildCardCount) {
             Reading &row = NewRow(table, PlayKind::SoftBomb);
             for (int i = 0; i < wild; ++i) {
@@ -151,11 +199,8 @@ Outcome SpecialFour(const RecogniseContext &context, std::span<const CardCode> c
         }
         return {true, KindBit(PlayKind::HardBomb)};
     }
-    int singleRanks = 0;
-    for (int r = kLowestRank; r <= kTwoRank; ++r) {
-        singleRanks += h[static_cast<std::size_t>(r)] == 1 ? 1 : 0;
-    }
-    if (h[kSmallJokerRank] >= 1 && h[kBigJokerRank] >= 1 && singleRanks == 2) {
+    const int singleRanks = std::popcount(tallied.ranksWithCount[1] & kNaturalRanks);
+    if (tallied.h[kSmallJokerRank] >= 1 && tallied.h[kBigJokerRank] >= 1 && singleRanks == 2) {
         Reading &row = NewRow(table, PlayKind::RocketWithTwo);
         for (int p = 0; p < 4; ++p) {
             row[static_cast<std::size_t>(kFirstRankEntry + p)] = RankEntry(cards[p]);
@@ -165,83 +210,83 @@ Outcome SpecialFour(const RecogniseContext &context, std::span<const CardCode> c
     return {};
 }
 
-Outcome SpecialFive(const RecogniseContext &context, const Histogram &h, ReadingTable &table) {
+Outcome SpecialFive(const RecogniseContext &context, const Tallied &tallied, ReadingTable &table) {
     if ((context.kindToBeat != PlayKind::None && context.kindToBeat != PlayKind::TripleWithPair) ||
-        h[0] != 3) {
+        tallied.h[0] != 3) {
         return {};
     }
-    for (int r = kLowestRank; r <= kTwoRank; ++r) {
-        if (h[static_cast<std::size_t>(r)] != 2) {
-            continue;
-        }
-        Reading &row = NewRow(table, PlayKind::TripleWithPair);
-        const auto wildRank = static_cast<std::int16_t>(context.wildRank);
-        for (int i = 0; i < 3; ++i) {
-            row[static_cast<std::size_t>(kFirstWildEntry + i)] = wildRank;
-            row[static_cast<std::size_t>(kFirstRankEntry + i)] = wildRank;
-        }
-        row[kFirstRankEntry + 3] = row[kFirstRankEntry + 4] = static_cast<std::int16_t>(r);
-        return {false, KindBit(PlayKind::TripleWithPair)};
+    const std::uint32_t pairRanks = tallied.ranksWithCount[2] & kNaturalRanks;
+    if (pairRanks == 0) {
+        return {};
     }
-    return {};
+    Reading &row = NewRow(table, PlayKind::TripleWithPair);
+    const auto wildRank = static_cast<std::int16_t>(context.wildRank);
+    for (int i = 0; i < 3; ++i) {
+        row[static_cast<std::size_t>(kFirstWildEntry + i)] = wildRank;
+        row[static_cast<std::size_t>(kFirstRankEntry + i)] = wildRank;
+    }
+    const auto r = static_cast<std::int16_t>(std::countr_zero(pairRanks));
+    row[kFirstRankEntry + 3] = row[kFirstRankEntry + 4] = r;
+    return {false, KindBit(PlayKind::TripleWithPair)};
 }
 
-Outcome SpecialSix(const RecogniseContext &context, const Histogram &h, ReadingTable &table) {
-    if (h[0] != 4 ||
+Outcome SpecialSix(const RecogniseContext &context, const Tallied &tallied, ReadingTable &table) {
+    if (tallied.h[0] != 4 ||
         (context.kindToBeat != PlayKind::None && context.kindToBeat != PlayKind::FourWithTwo)) {
         return {};
     }
-    for (int r = kLowestRank; r <= kBigJokerRank; ++r) {
-        if (h[static_cast<std::size_t>(r)] != 1) {
-            continue;
-        }
-        for (int s = r + 1; s <= kBigJokerRank; ++s) {
-            if (h[static_cast<std::size_t>(s)] != 1) {
-                continue;
-            }
-            Reading &row = NewRow(table, PlayKind::FourWithTwo);
-            const auto wildRank = static_cast<std::int16_t>(context.wildRank);
-            for (int i = 0; i < 4; ++i) {
-                row[static_cast<std::size_t>(kFirstWildEntry + i)] = wildRank;
-                row[static_cast<std::size_t>(kFirstRankEntry + i)] = wildRank;
-            }
-            row[kFirstRankEntry + 4] = static_cast<std::int16_t>(r);
-            row[kFirstRankEntry + 5] = static_cast<std::int16_t>(s);
-            return {false, KindBit(PlayKind::FourWithTwo), true};
-        }
-        break;  // r is the lowest single and no higher single pairs with it
+    // The two lowest ranks of 3..17 that hold one natural card each.
+    const std::uint32_t singles = tallied.ranksWithCount[1];
+    if (std::popcount(singles) < 2) {
+        return {};
     }
-    return {};
+    const int r = std::countr_zero(singles);
+    const int s = std::countr_zero(singles & (singles - 1));
+    Reading &row = NewRow(table, PlayKind::FourWithTwo);
+    const auto wildRank = static_cast<std::int16_t>(context.wildRank);
+    for (int i = 0; i < 4; ++i) {
+        row[static_cast<std::size_t>(kFirstWildEntry + i)] = wildRank;
+        row[static_cast<std::size_t>(kFirstRankEntry + i)] = wildRank;
+    }
+    row[kFirstRankEntry + 4] = static_cast<std::int16_t>(r);
+    row[kFirstRankEntry + 5] = static_cast<std::int16_t>(s);
+    return {false, KindBit(PlayKind::FourWithTwo), true};
 }
 
 }  // namespace
 
-bool SearchRuns(const RunShape &shape, const Histogram &h, ReadingTable &table) {
+namespace {
+
+bool SearchRunsTallied(const RunShape &shape, const Tallied &tallied, ReadingTable &table) {
+    const Histogram &h = tallied.h;
     const int group = shape.group;
     const int units = shape.units;
     if (units < 1 || group < 1 || group * units > kMaxCards) {
         return false;
     }
     const int wildCount = h[0];
-    std::uint32_t naturalRanks = 0;
-    int lowestNatural = 0;
-    int highestNatural = 0;
-    for (int r = kLowestRank; r <= kBigJokerRank; ++r) {
-        if (h[static_cast<std::size_t>(r)] > 0) {
-            lowestNatural = naturalRanks == 0 ? r : lowestNatural;
-            naturalRanks |= 1U << r;
-            highestNatural = r;
-        }
-    }
+    const std::uint32_t naturalRanks = tallied.naturalRanks;
     int firstStart = kLowestRank;
-    int lastStart = shape.topRank - units + 1;
+    int lastStart = std::min(shape.topRank, kBigJokerRank) - units + 1;
     if (shape.attachWidth == 0 && naturalRanks != 0) {
         // A bare run leaves no natural card over, so it must cover every natural rank.
+        const int highestNatural = 31 - std::countl_zero(naturalRanks);
         firstStart = std::max(firstStart, highestNatural - units + 1);
-        lastStart = std::min(lastStart, lowestNatural);
+        lastStart = std::min(lastStart, std::countr_zero(naturalRanks));
     }
+    if (firstStart > lastStart) {
+        return false;
+    }
+    // A start can only work when every rank of its run can be made up to the group.
+    const std::uint32_t completable = tallied.RanksCompletable(group);
+    std::uint32_t starts = completable;
+    for (int k = 1; k < units && starts != 0; ++k) {
+        starts &= completable >> k;
+    }
+    starts &= ((2U << lastStart) - 1) & ~((1U << firstStart) - 1);
     bool appended = false;
-    for (int s = firstStart; s <= lastStart; ++s) {
+    for (; starts != 0; starts &= starts - 1) {
+        const int s = std::countr_zero(starts);
         if (table.count >= kMaxReadings) {
             return false;
         }
@@ -312,6 +357,12 @@ bool SearchRuns(const RunShape &shape, const Histogram &h, ReadingTable &table) 
     return appended;
 }
 
+}  // namespace
+
+bool SearchRuns(const RunShape &shape, const Histogram &histogram, ReadingTable &table) {
+    return SearchRunsTallied(shape, TallyHistogram(histogram), table);
+}
+
 KindMask RecognisePlay(const RecogniseContext &context, std::span<const CardCode> cards,
                        ReadingTable &table) {
     table.count = 0;
@@ -319,27 +370,26 @@ KindMask RecognisePlay(const RecogniseContext &context, std::span<const CardCode
     if (n == 0 || n > static_cast<std::size_t>(kMaxCards)) {
         return 0;
     }
-    const std::optional<Histogram> histogram = Tally(cards);
-    if (!histogram) {
+    const std::optional<Tallied> tallied = Tally(cards);
+    if (!tallied) {
         return 0;
     }
-    const Histogram &h = *histogram;
     Outcome special;
     switch (n) {
         case 1:
             special = SpecialSingle(context, cards, table);
             break;
         case 2:
-            special = SpecialTwo(context, cards, h, table);
+            special = SpecialTwo(context, cards, *tallied, table);
             break;
         case 4:
-            special = SpecialFour(context, cards, h, table);
+            special = SpecialFour(context, cards, *tallied, table);
             break;
         case 5:
-            special = SpecialFive(context, h, table);
+            special = SpecialFive(context, *tallied, table);
             break;
         case 6:
-            special = SpecialSix(context, h, table);
+            special = SpecialSix(context, *tallied, table);
             break;
         default:
             break;
@@ -356,14 +406,14 @@ KindMask RecognisePlay(const RecogniseContext &context, std::span<const CardCode
                 break;
             }
             const std::optional<RunShape> shape = ShapeOf(kind, count, special.specialFour);
-            if (shape && SearchRuns(*shape, h, table)) {
+            if (shape && SearchRunsTallied(*shape, *tallied, table)) {
                 mask |= KindBit(kind);
             }
         }
     } else {
         const std::optional<RunShape> shape =
             ShapeOf(context.kindToBeat, count, special.specialFour);
-        if (shape && SearchRuns(*shape, h, table)) {
+        if (shape && SearchRunsTallied(*shape, *tallied, table)) {
             mask = KindBit(context.kindToBeat);
         }
     }
