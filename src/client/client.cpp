@@ -4,6 +4,7 @@
 #include "net/login.h"
 #include "net/lobby_link.h"
 #include "net/pump.h"
+#include "net/reconnect.h"
 
 namespace tw {
 
@@ -23,6 +24,10 @@ Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) 
         clock.CreateTimer(kKeepAliveInterval, [this] { net::TimerKeepAlive_Timer(*this); });
     timers.ConnectTimeout =
         clock.CreateTimer(kConnectTimeout, [this] { net::ConnectTimeout_Timer(*this); });
+    timers.TimerReconnect =
+        clock.CreateTimer(net::kReconnectStartInterval, [this] { net::TimerReconnect_Timer(*this); });
+    timers.TimerCount =
+        clock.CreateTimer(net::kReconnectTryInterval, [this] { net::TimerCount_Timer(*this); });
     timers.LeaveWait = clock.CreateTimer(platform::Milliseconds{400}, [this] {
         timers.LeaveWait->SetEnabled(false);
         if (auto then = std::move(AfterLeaveWait)) {

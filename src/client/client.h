@@ -20,6 +20,8 @@ struct ClientTimers {
     std::unique_ptr<platform::Timer> TimerKeepAlive;  // 5 s after a login result
     std::unique_ptr<platform::Timer> ConnectTimeout;  // gives up a first connection
     std::unique_ptr<platform::Timer> LeaveWait;  // lets the leave Packet go out
+    std::unique_ptr<platform::Timer> TimerReconnect;  // starts the reconnect tries
+    std::unique_ptr<platform::Timer> TimerCount;  // one reconnect try per interval
 };
 
 class Client {

@@ -14,5 +14,15 @@ inline constexpr const char *kGameFailedToStart = "启动游戏失败，请重�
 inline constexpr const char *kVerificationFailed = "验证错误，请重新在大厅就座后进入游戏！";
 inline constexpr const char *kSendingTooFast = "（发送消息太快！）";
 inline constexpr const char *kReconnecting = "正在重新连接服务器...";
+inline constexpr const char *kReconnectFailed = "重连失败，请检查您的网络！";
+inline constexpr const char *kReconnectRefused = "重连服务器失败，退出后请重新入座！";
+inline constexpr const char *kReconnectAccepted = "正在重连服务器，请等待...！";
+inline constexpr const char *kProxyRequestFailed = "请求代理失败！";
+inline constexpr const char *kProxyAuthFailed = "代理服务器用户验证失败！";
+inline constexpr const char *kProxyConnectFailed = "通过代理连接主站失败！";
+inline constexpr const char *kProxyConnected = "连接代理服务器成功！";
+inline constexpr const char *kProxyNeedsIpv4 = "代理方式需要游戏服务器的IPv4地址，请检查大厅设置！";
+inline constexpr const char *kProxyBadCredentials =
+    "代理用户名或密码只能使用英文字符，且不超过255个字符！";
 
 }  // namespace tw::texts

@@ -4,6 +4,7 @@
 #include "client/client.h"
 #include "net/lobby_link.h"
 #include "net/login.h"
+#include "net/reconnect.h"
 #include "net/protocol/packet.h"
 
 namespace tw::net {
@@ -31,8 +32,8 @@ PacketHandler HandlerFor(std::uint8_t msgType) {
         case protocol::kSeatTaken:
         case protocol::kSeatLeft:
         case protocol::kRemoved:
-        case protocol::kReady:
-        case protocol::kReconnectResult: return Unhandled;
+        case protocol::kReady: return Unhandled;
+        case protocol::kReconnectResult: return HandleReconnectResult;
         default: return nullptr;
     }
 }
@@ -53,14 +54,13 @@ void LinkWatchWork(Client &client) {
         if (!client.game.GameInProgress) {
             ReturnToLobby(client);
         } else if (client.net.LoggedIn) {
-            // The automatic reconnect takes over from here.
             client.net.LoggedIn = false;
             Disarm(client.net.Channels[kLinkWatch]);
+            client.net.Channels[kLinkWatch].Ticks = 0;
+            LoadReconnectController(client);
         }
     }
     client.net.Channels[kLinkWatch].Ticks = 0;
 }
-
-void ProxyDataArrival(Client &, std::span<const std::uint8_t>) {}
 
 }  // namespace tw::net

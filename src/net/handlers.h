@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 namespace tw {
 class Client;
@@ -21,8 +20,5 @@ void TurnClockWork(Client &client);
 void StartClockWork(Client &client);
 void BubbleTimerWork(Client &client);
 void LinkWatchWork(Client &client);
-
-// Bytes that arrive while the proxy handshake runs.
-void ProxyDataArrival(Client &client, std::span<const std::uint8_t> bytes);
 
 }  // namespace tw::net

@@ -6,6 +6,7 @@
 #include "client/client.h"
 #include "game/reset.h"
 #include "net/protocol/session_messages.h"
+#include "net/proxy_handshake.h"
 #include "net/send_queue.h"
 
 namespace tw::net {
@@ -76,8 +77,12 @@ std::uint32_t LobbyWndProc(Client &client, const platform::WindowMessage &messag
             break;
         case kLobbyConnect:
             client.net.GameDataMode = true;
+            // A new login, also after a reconnect try had made it a reconnect.
+            client.net.LoginPacket.MsgType = protocol::kLogin;
             if (client.net.Command.ConnectMode == kConnectDirect) {
                 ConnectDirect(client);
+            } else if (client.net.Command.ConnectMode == kConnectProxy) {
+                ConnectThroughProxy(client);
             }
             client.game.ButtonLocked[game::kContinueButton] = false;
             client.forms.MainForm("Time_Img").Visible = false;
@@ -94,12 +99,22 @@ void ConnectDirect(Client &client) {
     if (socket.State() != platform::SocketState::Closed) {
         socket.Close();
     }
-    client.net.LoginPacket.MsgType = protocol::kLogin;
     client.net.FirstConnectOfTable = true;
+    client.net.LoginOutstanding = true;
     socket.Connect(client.net.Command.ServerHost, client.net.Command.ServerPort);
     client.timers.ConnectTimeout->SetEnabled(true);
     client.timers.TimerBong->SetEnabled(true);
     Arm(client.net.Channels[kLoginSend]);
+}
+
+void ConnectThroughProxy(Client &client) {
+    platform::Socket &socket = client.services.socket;
+    if (socket.State() != platform::SocketState::Closed) {
+        socket.Close();
+    }
+    Disarm(client.net.Channels[kLoginSend]);
+    client.net.FirstConnectOfTable = true;
+    ProxyStart(client);
 }
 
 void CloseTable(Client &client) {

@@ -35,5 +35,7 @@ void SendLeaveNow(Client &client, std::function<void()> then);
 
 // Starts a direct connection to the game server (start-up and message 22).
 void ConnectDirect(Client &client);
+// Starts the proxy handshake towards the game server.
+void ConnectThroughProxy(Client &client);
 
 }  // namespace tw::net

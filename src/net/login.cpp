@@ -7,7 +7,9 @@
 #include "client/texts.h"
 #include "game/reset.h"
 #include "net/lobby_link.h"
+#include "net/proxy_handshake.h"
 #include "net/pump.h"
+#include "net/startup.h"
 #include "net/send_queue.h"
 #include "table/forms.h"
 
@@ -24,6 +26,7 @@ void FinishLoginSend(Client &client) {
     net.LoginPending = true;
     PostToLobby(client, kLobbyLeaveIfPossible);
     SendDirect(client, net.LoginPacket.Encode());
+    net.LoginOutstanding = false;
     Arm(net.Channels[kLinkWatch]);
     Disarm(net.Channels[kLoginSend]);
     net.Channels[kLoginSend].Ticks = 0;
@@ -32,7 +35,10 @@ void FinishLoginSend(Client &client) {
 // The first connection of a table could not be made: tell the user and
 // hand the table back to the game hall.
 void FirstConnectionFailed(Client &client) {
-    const bool insideTick = client.net.Waiting != ConnectionWait::None;
+    const bool insideTick = client.net.Waiting == ConnectionWait::Login;
+    if (client.net.Proxy.FinishLoadWhenConnected) {
+        FinishLoad(client);
+    }
     client.net.Waiting = ConnectionWait::None;
     client.timers.ConnectTimeout->SetEnabled(false);
     client.services.desktop.MessageBox("", texts::kConnectFailed);
@@ -63,7 +69,12 @@ void LoginSendWork(Client &client) {
 
 void Winsock1_Connect(Client &client) {
     client.timers.ConnectTimeout->SetEnabled(false);
-    if (client.net.Waiting == ConnectionWait::Login) {
+    if (client.net.Waiting == ConnectionWait::Proxy) {
+        ProxyConnected(client);
+        if (client.net.Proxy.FinishLoadWhenConnected) {
+            FinishLoad(client);
+        }
+    } else if (client.net.Waiting == ConnectionWait::Login) {
         FinishLoginSend(client);
         // The rest of the interrupted tick, after the LoginSend channel.
         TickChannel &login = client.net.Channels[kLoginSend];
@@ -80,7 +91,7 @@ void Winsock1_Error(Client &client, platform::SocketError) {
     if (client.services.socket.State() != platform::SocketState::Closed) {
         client.services.socket.Close();
     }
-    if (client.net.FirstConnectOfTable && client.net.Waiting == ConnectionWait::Login) {
+    if (client.net.FirstConnectOfTable && client.net.Waiting != ConnectionWait::None) {
         FirstConnectionFailed(client);
     }
 }
@@ -92,7 +103,7 @@ void ConnectTimeout_Timer(Client &client) {
         return;
     }
     client.services.socket.Close();
-    if (client.net.Waiting == ConnectionWait::Login) {
+    if (client.net.Waiting != ConnectionWait::None) {
         FirstConnectionFailed(client);
     }
     // Otherwise LoginSend has not run yet and finds the socket closed.

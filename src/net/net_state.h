@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "net/byte_rings.h"
 #include "net/command_line.h"
@@ -17,6 +18,27 @@ namespace tw::net {
 enum class ConnectionWait {
     None,
     Login,  // LoginSend waits to send the login or reconnect Packet
+    Proxy,  // the proxy handshake waits for the proxy to accept
+};
+
+inline constexpr std::size_t kProxyBufferSize = 1024;
+
+// The SOCKS5 handshake on the game socket.
+struct ProxyState {
+    // 0 idle, 1 greeting to send, 2 greeting sent, 3 authentication to send,
+    // 4 authentication sent, 5 connect request to send, 6 connect request sent.
+    std::uint8_t Step = 0;
+    // The reply to the last request; emptied before every request.
+    std::vector<std::uint8_t> Reply;
+    // The load event finishes once the proxy has accepted the connection.
+    bool FinishLoadWhenConnected = false;
+};
+
+// The hidden reconnect controller: tries every 3 s while a game lasts.
+struct ReconnectState {
+    bool Loaded = false;
+    std::int16_t AttemptCount = 0;
+    int Countdown = 0;
 };
 
 struct NetState {
@@ -44,6 +66,12 @@ struct NetState {
     // A failure of this connection ends the table (the first connection of
     // a table); a failed reconnect try only waits for the next try.
     bool FirstConnectOfTable = false;
+    // The login or reconnect Packet has not gone out on this connection yet;
+    // queued Packets wait behind it.
+    bool LoginOutstanding = false;
+
+    ProxyState Proxy;
+    ReconnectState Reconnect;
 
     std::string FirstWebAddress;
     std::string SecondWebAddress;

@@ -8,6 +8,7 @@
 #include "net/handlers.h"
 #include "net/lobby_link.h"
 #include "net/login.h"
+#include "net/proxy_handshake.h"
 #include "net/send_queue.h"
 
 namespace tw::net {

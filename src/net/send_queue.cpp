@@ -56,7 +56,10 @@ void SendDrainWork(Client &client) {
         Disarm(channel);
         return;
     }
-    if (client.services.socket.State() == platform::SocketState::Connected) {
+    // Queued Packets wait behind the login or reconnect Packet of a new
+    // connection, or the server would see a play before it knows the seat.
+    if (client.services.socket.State() == platform::SocketState::Connected &&
+        !client.net.LoginOutstanding) {
         const protocol::Packet packet = client.net.Send.Take();
         client.services.socket.Send(packet);
     }

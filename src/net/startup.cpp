@@ -92,13 +92,24 @@ void MainForm_Form_Load(Client &client) {
 
     if (client.net.Command.ConnectMode == kConnectDirect) {
         ConnectDirect(client);
+    } else if (client.net.Command.ConnectMode == kConnectProxy) {
+        ConnectThroughProxy(client);
+        if (client.net.Waiting == ConnectionWait::Proxy) {
+            // The table shows once the proxy has accepted the connection.
+            client.net.Proxy.FinishLoadWhenConnected = true;
+            return;
+        }
     }
+    FinishLoad(client);
+}
 
+void FinishLoad(Client &client) {
+    client.net.Proxy.FinishLoadWhenConnected = false;
     client.forms.MainForm.Visible = true;
     client.game.Hands[0].SeatBit = 0;
     client.net.Reconnected = false;
     client.game.LeaveOnContinue = false;
-    if (parsed->Spectator) {
+    if (client.net.Command.Spectator) {
         client.game.GamesPlayed = 0;
     }
     ListenToLobby(client);

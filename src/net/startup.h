@@ -8,6 +8,8 @@ class Client;
 namespace tw::net {
 
 void MainForm_Form_Load(Client &client);
+// The last steps of the load: show the table, answer the game hall.
+void FinishLoad(Client &client);
 void MainForm_Form_Resize(Client &client);
 void MainForm_Form_Unload(Client &client);
 

@@ -41,7 +41,9 @@ TEST_F(PumpTest, SessionTagIsTakenFromEveryTypeButTheReconnectResult) {
     Deliver(ServerPacket(200, 1, 2));
     Ticks(2);
     EXPECT_EQ(client->net.Tag, (protocol::SessionTag{1, 2}));
-    Deliver(ServerPacket(protocol::kReconnectResult, 9, 9));
+    auto accepted = ServerPacket(protocol::kReconnectResult, 9, 9);
+    accepted[15] = 1;
+    Deliver(accepted);
     Ticks(2);
     EXPECT_EQ(client->net.Tag, (protocol::SessionTag{1, 2}));
 }

@@ -126,7 +126,9 @@ TEST_F(SendQueueTest, KeepAliveCarriesTheSeatAndTheLatestSessionTag) {
     EXPECT_EQ(client->net.Tag, (protocol::SessionTag{0, 0}));
     client->game.Hands[0].SeatBit = 4;
     Deliver(ServerPacket(200, 8, 1));
-    Deliver(ServerPacket(protocol::kReconnectResult, 99, 99));
+    auto accepted = ServerPacket(protocol::kReconnectResult, 99, 99);
+    accepted[15] = 1;
+    Deliver(accepted);
     Ticks(4);
     net::TimerKeepAlive_Timer(*client);
     Ticks(1);
