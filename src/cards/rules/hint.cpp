@@ -8,6 +8,9 @@
 namespace tw::rules {
 namespace {
 
+// Ranks 3..17 as a bit mask (bit r for rank r).
+constexpr std::uint32_t kAllRanks = ((1U << (kBigJokerRank + 1)) - 1) & ~((1U << kLowestRank) - 1);
+
 struct KindSearch {
     int attachWidth;
     int singlesPerUnit;
@@ -93,27 +96,58 @@ int MinStartOf(std::span<const std::int16_t> ranksToBeat, int group) {
     return found ? std::max(lowest + 1, kLowestRank) : kLowestRank;
 }
 
-int HandCount(const Histogram &h) {
-    int total = 0;
+// The hand histogram with its card count and, for c = 0..4, the ranks holding c natural cards
+// or more.
+struct HandTally {
+    Histogram h{};
+    int cards = 0;
+    std::array<std::uint32_t, kMaxWildCards + 1> ranksWithAtLeast{};
+};
+
+HandTally TallyHand(const Histogram &h) {
+    HandTally tally;
+    tally.h = h;
     for (std::int16_t count : h) {
-        total += count;
+        tally.cards += count;
     }
-    return total;
+    tally.ranksWithAtLeast[0] = kAllRanks;
+    for (int r = kLowestRank; r <= kBigJokerRank; ++r) {
+        const int count = std::min<int>(h[static_cast<std::size_t>(r)], kMaxWildCards);
+        for (int c = 1; c <= count; ++c) {
+            tally.ranksWithAtLeast[static_cast<std::size_t>(c)] |= 1U << r;
+        }
+    }
+    return tally;
 }
 
-}  // namespace
-
-bool HintSearch(const HintShape &shape, const Histogram &h, int wildRank, HintTable &table) {
+bool SearchHand(const HintShape &shape, const HandTally &tally, int wildRank, HintTable &table) {
+    const Histogram &h = tally.h;
     const int count = shape.count;
     const int group = shape.group;
     const int units = shape.units;
     if (units < 1 || group < 1 || count > kMaxCards || group * units > count ||
-        HandCount(h) < count) {
+        tally.cards < count) {
         return true;
     }
     const int firstStart = std::max(shape.minStart, kLowestRank);
     const int lastStart = std::min(shape.topRank, kBigJokerRank) - units + 1;
-    for (int s = firstStart; s <= lastStart; ++s) {
+    if (firstStart > lastStart) {
+        return true;
+    }
+    // A rank can only stand in the run when the wild cards can make it up to the group, and a
+    // lone group needs a natural card of its rank, or wild cards enough to stand for their own.
+    const int least = std::clamp(std::max(group - h[0], units == 1 ? 1 : 0), 0, kMaxWildCards);
+    std::uint32_t usable = tally.ranksWithAtLeast[static_cast<std::size_t>(least)];
+    if (units == 1 && h[0] == group && wildRank >= kLowestRank && wildRank <= kBigJokerRank) {
+        usable |= 1U << wildRank;
+    }
+    std::uint32_t starts = usable;
+    for (int k = 1; k < units && starts != 0; ++k) {
+        starts &= usable >> k;
+    }
+    starts &= ((2U << lastStart) - 1) & ~((1U << firstStart) - 1);
+    for (; starts != 0; starts &= starts - 1) {
+        const int s = std::countr_zero(starts);
         int wildLeft = h[0];
         std::array<std::int16_t, kMaxWildCards> wildReadings{};
         int used = 0;
@@ -160,11 +194,11 @@ bool HintSearch(const HintShape &shape, const Histogram &h, int wildRank, HintTa
             }
         }
         if (shape.attachWidth != 0) {
-            for (int r = kLowestRank; r <= kBigJokerRank && pos < count; ++r) {
-                if ((taken & (1U << r)) == 0 && h[static_cast<std::size_t>(r)] > 0) {
-                    taken |= 1U << r;
-                    entries[static_cast<std::size_t>(pos++)] = static_cast<std::int16_t>(r);
-                }
+            std::uint32_t singles = tally.ranksWithAtLeast[1] & ~taken;
+            for (; singles != 0 && pos < count; singles &= singles - 1) {
+                const int r = std::countr_zero(singles);
+                taken |= 1U << r;
+                entries[static_cast<std::size_t>(pos++)] = static_cast<std::int16_t>(r);
             }
             if (pos + wildLeft < count) {
                 continue;
@@ -202,6 +236,12 @@ bool HintSearch(const HintShape &shape, const Histogram &h, int wildRank, HintTa
     return true;
 }
 
+}  // namespace
+
+bool HintSearch(const HintShape &shape, const Histogram &hand, int wildRank, HintTable &table) {
+    return SearchHand(shape, TallyHand(hand), wildRank, table);
+}
+
 void BuildHints(PlayKind kindToBeat, std::span<const std::int16_t> ranksToBeat,
                 std::span<const CardCode> hand, int wildRank, HintTable &table) {
     table.count = 0;
@@ -209,14 +249,22 @@ void BuildHints(PlayKind kindToBeat, std::span<const std::int16_t> ranksToBeat,
         ranksToBeat.size() > static_cast<std::size_t>(kMaxCards)) {
         return;
     }
-    Histogram h{};
+    HandTally tally;
+    Histogram &h = tally.h;
+    tally.ranksWithAtLeast[0] = kAllRanks;
     for (CardCode card : hand) {
         const int rank = RankOf(card);
         if (IsWild(card)) {
             ++h[0];
         } else if (IsNatural(card) && rank >= kLowestRank && rank <= kBigJokerRank) {
-            ++h[static_cast<std::size_t>(rank)];
+            const int count = ++h[static_cast<std::size_t>(rank)];
+            if (count <= kMaxWildCards) {
+                tally.ranksWithAtLeast[static_cast<std::size_t>(count)] |= 1U << rank;
+            }
+        } else {
+            continue;
         }
+        ++tally.cards;
     }
     if (h[0] > kMaxWildCards) {
         return;
@@ -229,17 +277,18 @@ void BuildHints(PlayKind kindToBeat, std::span<const std::int16_t> ranksToBeat,
     if (number <= 11) {
         if (const std::optional<KindSearch> search = KindSearchOf(kindToBeat, countToBeat)) {
             const int units = countToBeat / (group + search->attachWidth * search->singlesPerUnit);
-            going = HintSearch({kindToBeat, countToBeat, group, search->attachWidth, units,
+            going = SearchHand({kindToBeat, countToBeat, group, search->attachWidth, units,
                                 minStart, search->topRank},
-                               h, wildRank, table);
+                               tally, wildRank, table);
         }
     }
     if (going && number < 10) {
-        going = HintSearch({PlayKind::SoftBomb, 4, 4, 0, 1, kLowestRank, kTwoRank}, h, wildRank,
-                           table);
+        going = SearchHand({PlayKind::SoftBomb, 4, 4, 0, 1, kLowestRank, kTwoRank}, tally,
+                           wildRank, table);
     }
     if (going && number <= 10) {
-        HintSearch({PlayKind::HardBomb, 4, 4, 0, 1, kLowestRank, kTwoRank}, h, wildRank, table);
+        SearchHand({PlayKind::HardBomb, 4, 4, 0, 1, kLowestRank, kTwoRank}, tally, wildRank,
+                   table);
     }
     if (number <= 11 && h[kSmallJokerRank] > 0 && h[kBigJokerRank] > 0) {
         Reading &row = table.rows[static_cast<std::size_t>(table.count++)];

@@ -1,0 +1,11 @@
+// The game hall's tests need a QApplication; they run without a screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char *argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

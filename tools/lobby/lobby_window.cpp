@@ -1,0 +1,228 @@
+// The game hall's window.
+#include "lobby/lobby_window.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTime>
+#include <QVBoxLayout>
+#include <limits>
+#include <utility>
+
+#include "lobby/command_line_builder.h"
+#include "lobby/lobby_texts.h"
+#include "lobby/message_names.h"
+
+namespace tw::lobby {
+namespace {
+
+QLineEdit *AddLineEdit(QFormLayout *form, const char *label, const char *name) {
+    auto *edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    form->addRow(QString::fromUtf8(label), edit);
+    return edit;
+}
+
+QSpinBox *AddNumber(QFormLayout *form, const char *label, const char *name, int low, int high) {
+    auto *box = new QSpinBox;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(low, high);
+    form->addRow(QString::fromUtf8(label), box);
+    return box;
+}
+
+}  // namespace
+
+std::optional<qint64> StartDetached(const QString &program, const QStringList &arguments) {
+    qint64 pid = 0;
+    if (!QProcess::startDetached(program, arguments, QString(), &pid)) {
+        return std::nullopt;
+    }
+    return pid;
+}
+
+LobbyWindow::LobbyWindow(platform::WindowMessages &messages, ProcessStarter starter,
+                         QString clientPath, const SeatFields &fields, QWidget *parent)
+    : QWidget(parent),
+      messages_(messages),
+      starter_(std::move(starter)),
+      clientPath_(std::move(clientPath)) {
+    setWindowTitle(QString::fromLatin1(kLobbyCaption));
+
+    constexpr int kPortMax = std::numeric_limits<quint16>::max();
+    auto *seatBox = new QGroupBox(QString::fromUtf8(texts::kSeatGroup));
+    auto *form = new QFormLayout(seatBox);
+    loginId_ = AddLineEdit(form, texts::kLoginId, "loginId");
+    loginKey_ = AddLineEdit(form, texts::kLoginKey, "loginKey");
+    loginKey_->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    serverHost_ = AddLineEdit(form, texts::kServerHost, "serverHost");
+    serverPort_ = AddNumber(form, texts::kServerPort, "serverPort", 1, kPortMax);
+    locationText_ = AddLineEdit(form, texts::kLocationText, "locationText");
+    connectMode_ =
+        AddNumber(form, texts::kConnectMode, "connectMode", std::numeric_limits<qint16>::min(),
+                  std::numeric_limits<qint16>::max());
+    connectMode_->setToolTip(QString::fromUtf8(texts::kConnectModeHint));
+    proxyHost_ = AddLineEdit(form, texts::kProxyHost, "proxyHost");
+    proxyPort_ = AddNumber(form, texts::kProxyPort, "proxyPort", 0, kPortMax);
+    proxyUser_ = AddLineEdit(form, texts::kProxyUser, "proxyUser");
+    proxyPassword_ = AddLineEdit(form, texts::kProxyPassword, "proxyPassword");
+    proxyPassword_->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    auto *seatButton = new QPushButton(QString::fromUtf8(texts::kSeatButton));
+    seatButton->setObjectName(QStringLiteral("seat"));
+    connect(seatButton, &QPushButton::clicked, this, [this] { Seat(); });
+    form->addRow(seatButton);
+
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+
+    auto *tableBox = new QGroupBox(QString::fromUtf8(texts::kTableGroup));
+    auto *requests = new QHBoxLayout(tableBox);
+    for (std::uint32_t number : {kAskConnect, kAskLeave, kAskLeaveNow, kAskStatus}) {
+        auto *button = new QPushButton(DescribeRequest(number));
+        button->setObjectName(QStringLiteral("post%1").arg(number));
+        connect(button, &QPushButton::clicked, this, [this, number] { PostToTable(number); });
+        requests->addWidget(button);
+    }
+
+    auto *logBox = new QGroupBox(QString::fromUtf8(texts::kMessagesGroup));
+    auto *logLayout = new QVBoxLayout(logBox);
+    log_ = new QListWidget;
+    log_->setObjectName(QStringLiteral("messages"));
+    logLayout->addWidget(log_);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(seatBox);
+    layout->addWidget(status_);
+    layout->addWidget(tableBox);
+    layout->addWidget(logBox, 1);
+
+    SetFields(fields);
+}
+
+LobbyWindow::~LobbyWindow() {
+    // The procedure points at this window.
+    if (listening_) {
+        messages_.StopListening(kLobbyCaption);
+    }
+}
+
+bool LobbyWindow::StartListening() {
+    listening_ = messages_.Listen(kLobbyCaption, [this](const platform::WindowMessage &message) {
+        return HandleMessage(message);
+    });
+    return listening_;
+}
+
+std::uint32_t LobbyWindow::HandleMessage(const platform::WindowMessage &message) {
+    Log(QString::fromUtf8(texts::kReceivedFrom) + DescribeReceived(message));
+    if (message.Number == platform::kSysCommand) {
+        if (message.WParam == platform::kCommandRestore) {
+            showNormal();
+            raise();
+            activateWindow();
+        } else if (message.WParam == platform::kCommandMinimise) {
+            showMinimized();
+        }
+    }
+    return 0;
+}
+
+void LobbyWindow::PostToTable(std::uint32_t number) {
+    if (!messages_.Exists(kTableCaption)) {
+        Log(QString::fromUtf8(texts::kNoTable).arg(number));
+        return;
+    }
+    messages_.Post(kTableCaption, {number, 0, 0});
+    Log(QString::fromUtf8(texts::kPostedTo) + DescribeRequest(number));
+}
+
+bool LobbyWindow::Seat() {
+    const BuiltCommandLine built = BuildCommandLine(Fields());
+    if (built.Problem) {
+        SetStatus(DescribeProblem(*built.Problem));
+        return false;
+    }
+    // One argument: the table reads the whole command line as one text.
+    const std::optional<qint64> pid = starter_(clientPath_, {built.Line});
+    if (!pid) {
+        SetStatus(QString::fromUtf8(texts::kCannotStart).arg(clientPath_));
+        return false;
+    }
+    // Not the command line itself: it carries the key and the proxy password.
+    const QString seated = QString::fromUtf8(texts::kSeated).arg(clientPath_).arg(*pid);
+    SetStatus(seated);
+    Log(seated);
+    return true;
+}
+
+SeatFields LobbyWindow::Fields() const {
+    SeatFields fields;
+    fields.LoginId = loginId_->text();
+    fields.LoginKey = loginKey_->text();
+    fields.ServerHost = serverHost_->text();
+    fields.ServerPort = serverPort_->value();
+    fields.LocationText = locationText_->text();
+    fields.ConnectMode = connectMode_->value();
+    fields.ProxyHost = proxyHost_->text();
+    fields.ProxyPort = proxyPort_->value();
+    fields.ProxyUser = proxyUser_->text();
+    fields.ProxyPassword = proxyPassword_->text();
+    return fields;
+}
+
+void LobbyWindow::SetFields(const SeatFields &fields) {
+    loginId_->setText(fields.LoginId);
+    loginKey_->setText(fields.LoginKey);
+    serverHost_->setText(fields.ServerHost);
+    serverPort_->setValue(fields.ServerPort);
+    locationText_->setText(fields.LocationText);
+    connectMode_->setValue(fields.ConnectMode);
+    proxyHost_->setText(fields.ProxyHost);
+    proxyPort_->setValue(fields.ProxyPort);
+    proxyUser_->setText(fields.ProxyUser);
+    proxyPassword_->setText(fields.ProxyPassword);
+}
+
+QString LobbyWindow::Status() const {
+    return status_->text();
+}
+
+QStringList LobbyWindow::LogLines() const {
+    QStringList lines;
+    for (int row = 0; row < log_->count(); ++row) {
+        lines.push_back(log_->item(row)->text());
+    }
+    return lines;
+}
+
+void LobbyWindow::SetLogSink(std::function<void(const QString &)> sink) {
+    logSink_ = std::move(sink);
+}
+
+void LobbyWindow::Log(const QString &text) {
+    const QString line =
+        QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QLatin1String("  ") + text;
+    // A list item's text is never read as markup.
+    log_->addItem(line);
+    while (log_->count() > kLogLimit) {
+        delete log_->takeItem(0);
+    }
+    log_->scrollToBottom();
+    if (logSink_) {
+        logSink_(line);
+    }
+}
+
+void LobbyWindow::SetStatus(const QString &text) {
+    status_->setText(text);
+}
+
+}  // namespace tw::lobby

@@ -1,0 +1,90 @@
+// The game hall's window, captioned "Brelholt": seats the user at a table,
+// lists the table's window messages and posts requests to the table.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "lobby/seat_fields.h"
+#include "platform/window_messages.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+
+namespace tw::lobby {
+
+inline constexpr char kLobbyCaption[] = "Brelholt";
+inline constexpr char kTableCaption[] = "qorvu";
+
+// Starts a program with an argument list (no shell); its process id, or
+// nothing when it could not be started.
+using ProcessStarter =
+    std::function<std::optional<qint64>(const QString &program, const QStringList &arguments)>;
+
+// The starter the program uses: the table outlives the game hall's window.
+std::optional<qint64> StartDetached(const QString &program, const QStringList &arguments);
+
+class LobbyWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    // A long session must not grow the list without end.
+    static constexpr int kLogLimit = 2000;
+
+    LobbyWindow(platform::WindowMessages &messages, ProcessStarter starter, QString clientPath,
+                const SeatFields &fields, QWidget *parent = nullptr);
+    ~LobbyWindow() override;
+    LobbyWindow(const LobbyWindow &) = delete;
+    LobbyWindow &operator=(const LobbyWindow &) = delete;
+
+    // Claims the caption "Brelholt"; false when another window holds it.
+    bool StartListening();
+
+    // The window procedure: every message is listed and answered with 0.
+    std::uint32_t HandleMessage(const platform::WindowMessage &message);
+
+    // Posts a request to the table window, if there is one.
+    void PostToTable(std::uint32_t number);
+
+    // Starts the table with the command line of the fields as its one
+    // argument. False, with the reason in Status(), when it did not.
+    bool Seat();
+
+    SeatFields Fields() const;
+    void SetFields(const SeatFields &fields);
+    QString Status() const;
+    QStringList LogLines() const;
+    // Also receives every line the list shows (the program prints them).
+    void SetLogSink(std::function<void(const QString &)> sink);
+
+private:
+    void Log(const QString &text);
+    void SetStatus(const QString &text);
+
+    platform::WindowMessages &messages_;
+    ProcessStarter starter_;
+    QString clientPath_;
+    bool listening_ = false;
+    std::function<void(const QString &)> logSink_;
+
+    QLineEdit *loginId_ = nullptr;
+    QLineEdit *loginKey_ = nullptr;
+    QLineEdit *serverHost_ = nullptr;
+    QSpinBox *serverPort_ = nullptr;
+    QLineEdit *locationText_ = nullptr;
+    QSpinBox *connectMode_ = nullptr;
+    QLineEdit *proxyHost_ = nullptr;
+    QSpinBox *proxyPort_ = nullptr;
+    QLineEdit *proxyUser_ = nullptr;
+    QLineEdit *proxyPassword_ = nullptr;
+    QLabel *status_ = nullptr;
+    QListWidget *log_ = nullptr;
+};
+
+}  // namespace tw::lobby
