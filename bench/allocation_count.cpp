@@ -11,7 +11,9 @@ std::size_t allocations = 0;
 
 namespace tw::bench {
 
-std::size_t AllocationCount() { return allocations; }
+std::size_t AllocationCount() {
+    return allocations;
+}
 
 }  // namespace tw::bench
 
@@ -23,8 +25,18 @@ void *operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void *operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void *memory) noexcept { std::free(memory); }
-void operator delete[](void *memory) noexcept { std::free(memory); }
-void operator delete(void *memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void *memory, std::size_t) noexcept { std::free(memory); }
+void *operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void *memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void *memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void *memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void *memory, std::size_t) noexcept {
+    std::free(memory);
+}

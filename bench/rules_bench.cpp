@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "allocation_count.h"
 #include "cards/rules/hint.h"
 #include "cards/rules/recognise.h"
-#include "allocation_count.h"
 #include "workload.h"
 
 namespace tw::bench {
@@ -90,7 +90,8 @@ int main(int argc, char **argv) {
     static const HintWorkload w3 = LoadHints(dir + "/w3_hint.jsonl");
     static const HintWorkload w4 = LoadHints(dir + "/w4_hint_wild.jsonl");
     benchmark::RegisterBenchmark("W1_recognise", [](benchmark::State &s) { Recognise(s, w1); });
-    benchmark::RegisterBenchmark("W2_recognise_wild", [](benchmark::State &s) { Recognise(s, w2); });
+    benchmark::RegisterBenchmark("W2_recognise_wild",
+                                 [](benchmark::State &s) { Recognise(s, w2); });
     benchmark::RegisterBenchmark("W3_hints", [](benchmark::State &s) { Hints(s, w3); });
     benchmark::RegisterBenchmark("W4_hints_wild", [](benchmark::State &s) { Hints(s, w4); });
     benchmark::Initialize(&argc, argv);

@@ -1,10 +1,9 @@
 // Reading the workload files: card ids 0..53 become card values, kinds of play become PlayKinds.
 #include "workload.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace tw::bench {

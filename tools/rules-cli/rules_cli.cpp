@@ -1,11 +1,10 @@
 // The requests of the rules command-line tool: recognise, beats, hints, arrange, playmessage.
 #include "rules_cli.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
 
@@ -52,9 +51,9 @@ std::int64_t Integer(const json &value, const char *what, std::int64_t lowest,
     std::int64_t number = 0;
     if (value.is_number_unsigned()) {
         const auto unsignedNumber = value.get<std::uint64_t>();
-        number = unsignedNumber > static_cast<std::uint64_t>(highest) ? highest + 1
-                                                                       : static_cast<std::int64_t>(
-                                                                             unsignedNumber);
+        number = unsignedNumber > static_cast<std::uint64_t>(highest)
+                     ? highest + 1
+                     : static_cast<std::int64_t>(unsignedNumber);
     } else if (value.is_number_integer()) {
         number = value.get<std::int64_t>();
     } else {
@@ -101,8 +100,8 @@ PlayKind Kind(const json &value, const char *what) {
 }
 
 int WildRank(const json &object) {
-    const auto rank = static_cast<int>(Integer(Member(object, "wildRank"), "wildRank", 0,
-                                               rules::kTwoRank));
+    const auto rank =
+        static_cast<int>(Integer(Member(object, "wildRank"), "wildRank", 0, rules::kTwoRank));
     if (rank != 0 && rank < rules::kLowestRank) {
         throw Malformed("wildRank must be 0 or in 3..15");
     }
@@ -121,8 +120,8 @@ json Recognise(const json &request) {
     OnlyMembers(request, {"op", "kindToBeat", "wildCardCount", "wildRank", "cards"});
     const rules::RecogniseContext context{
         Kind(Member(request, "kindToBeat"), "kindToBeat"),
-        static_cast<int>(Integer(Member(request, "wildCardCount"), "wildCardCount", 0,
-                                 rules::kMaxWildCards)),
+        static_cast<int>(
+            Integer(Member(request, "wildCardCount"), "wildCardCount", 0, rules::kMaxWildCards)),
         WildRank(request)};
     const std::vector<CardCode> cards = Cards(Member(request, "cards"), "cards");
     rules::ReadingTable table;
@@ -151,8 +150,7 @@ json Beats(const json &request) {
 }
 
 json Hints(const json &request) {
-    OnlyMembers(request,
-                {"op", "kindToBeat", "countToBeat", "ranksToBeat", "hand", "wildRank"});
+    OnlyMembers(request, {"op", "kindToBeat", "countToBeat", "ranksToBeat", "hand", "wildRank"});
     const PlayKind kind = Kind(Member(request, "kindToBeat"), "kindToBeat");
     const auto count = static_cast<std::size_t>(
         Integer(Member(request, "countToBeat"), "countToBeat", 0, rules::kMaxCards));
@@ -211,8 +209,8 @@ json PlayMessage(const json &request) {
     }
     rules::Reading reading{};
     for (std::size_t i = 0; i < reading.size(); ++i) {
-        reading[i] = static_cast<std::int16_t>(Integer(entries[i], "a reading entry", INT16_MIN,
-                                                       INT16_MAX));
+        reading[i] =
+            static_cast<std::int16_t>(Integer(entries[i], "a reading entry", INT16_MIN, INT16_MAX));
     }
     const std::vector<CardCode> selected = Cards(Member(request, "selected"), "selected");
     const rules::PlayCards play = rules::AssignPlayCards(reading, selected);

@@ -25,8 +25,9 @@ Arrangement ExchangeSort(std::span<CardCode> cards, std::span<SortItem> items, b
         for (std::size_t j = i + 1; j < n; ++j) {
             const SortItem &a = items[i];
             const SortItem &b = items[j];
-            const bool behind = byGroup ? (a.group < b.group || (a.group == b.group && a.key < b.key))
-                                        : a.key < b.key;
+            const bool behind = byGroup
+                                    ? (a.group < b.group || (a.group == b.group && a.key < b.key))
+                                    : a.key < b.key;
             if (behind) {
                 std::swap(items[i], items[j]);
             }

@@ -17,9 +17,13 @@ std::uint16_t BitValue(int n) {
     return static_cast<std::uint16_t>(1U << n);
 }
 
-int SuitIndexOf(CardCode card) { return HighBit(static_cast<std::uint32_t>(SuitBitOf(card))); }
+int SuitIndexOf(CardCode card) {
+    return HighBit(static_cast<std::uint32_t>(SuitBitOf(card)));
+}
 
-int FaceIndexOf(CardCode card) { return RankOf(card) + 16 * SuitIndexOf(card); }
+int FaceIndexOf(CardCode card) {
+    return RankOf(card) + 16 * SuitIndexOf(card);
+}
 
 bool IsValidFaceIndex(int faceIndex) {
     if (faceIndex >= kLowestRank && faceIndex <= kCardBackFace) {

@@ -27,12 +27,24 @@ constexpr CardCode MakeCard(int cardId, int wildFlag, int rank, int suitBit) {
            (static_cast<CardCode>(rank & 0xFF) << 8) | static_cast<CardCode>(suitBit & 0xFF);
 }
 
-constexpr int SuitBitOf(CardCode card) { return static_cast<int>(card & 0xFF); }
-constexpr int RankOf(CardCode card) { return static_cast<int>((card >> 8) & 0xFF); }
-constexpr int WildFlagOf(CardCode card) { return static_cast<int>((card >> 16) & 0xFF); }
-constexpr int CardIdOf(CardCode card) { return static_cast<int>((card >> 24) & 0xFF); }
-constexpr bool IsWild(CardCode card) { return (WildFlagOf(card) & 0x0F) == 1; }
-constexpr bool IsNatural(CardCode card) { return (WildFlagOf(card) & 0x0F) == 0; }
+constexpr int SuitBitOf(CardCode card) {
+    return static_cast<int>(card & 0xFF);
+}
+constexpr int RankOf(CardCode card) {
+    return static_cast<int>((card >> 8) & 0xFF);
+}
+constexpr int WildFlagOf(CardCode card) {
+    return static_cast<int>((card >> 16) & 0xFF);
+}
+constexpr int CardIdOf(CardCode card) {
+    return static_cast<int>((card >> 24) & 0xFF);
+}
+constexpr bool IsWild(CardCode card) {
+    return (WildFlagOf(card) & 0x0F) == 1;
+}
+constexpr bool IsNatural(CardCode card) {
+    return (WildFlagOf(card) & 0x0F) == 0;
+}
 
 // Index of the highest set bit: 0 for 0 and 1, 1 for 2, 2 for 4, 3 for 8.
 int HighBit(std::uint32_t value);

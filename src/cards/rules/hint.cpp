@@ -283,12 +283,11 @@ void BuildHints(PlayKind kindToBeat, std::span<const std::int16_t> ranksToBeat,
         }
     }
     if (going && number < 10) {
-        going = SearchHand({PlayKind::SoftBomb, 4, 4, 0, 1, kLowestRank, kTwoRank}, tally,
-                           wildRank, table);
+        going = SearchHand({PlayKind::SoftBomb, 4, 4, 0, 1, kLowestRank, kTwoRank}, tally, wildRank,
+                           table);
     }
     if (going && number <= 10) {
-        SearchHand({PlayKind::HardBomb, 4, 4, 0, 1, kLowestRank, kTwoRank}, tally, wildRank,
-                   table);
+        SearchHand({PlayKind::HardBomb, 4, 4, 0, 1, kLowestRank, kTwoRank}, tally, wildRank, table);
     }
     if (number <= 11 && h[kSmallJokerRank] > 0 && h[kBigJokerRank] > 0) {
         Reading &row = table.rows[static_cast<std::size_t>(table.count++)];

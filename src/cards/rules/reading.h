@@ -23,7 +23,9 @@ enum class PlayKind : std::int16_t {
     RocketWithTwo = 13,
 };
 
-constexpr int KindNumber(PlayKind kind) { return static_cast<int>(kind); }
+constexpr int KindNumber(PlayKind kind) {
+    return static_cast<int>(kind);
+}
 
 // A set of kinds, bit (kind - 1) for each; Rocket and RocketWithTwo share bit 11.
 using KindMask = std::uint16_t;
@@ -39,6 +41,8 @@ inline constexpr int kMaxWildCards = 4;
 inline constexpr int kFirstRankEntry = 5;
 using Reading = std::array<std::int16_t, kReadingEntries>;
 
-constexpr PlayKind KindOf(const Reading &reading) { return static_cast<PlayKind>(reading[0]); }
+constexpr PlayKind KindOf(const Reading &reading) {
+    return static_cast<PlayKind>(reading[0]);
+}
 
 }  // namespace tw::rules

@@ -84,7 +84,9 @@ Reading &NewRow(ReadingTable &table, PlayKind kind) {
     return row;
 }
 
-std::int16_t RankEntry(CardCode card) { return static_cast<std::int16_t>(RankOf(card)); }
+std::int16_t RankEntry(CardCode card) {
+    return static_cast<std::int16_t>(RankOf(card));
+}
 
 std::optional<RunShape> ShapeOf(PlayKind kind, int n, bool specialFour) {
     switch (kind) {

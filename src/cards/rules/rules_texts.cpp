@@ -9,8 +9,7 @@ namespace tw::rules {
 namespace {
 
 constexpr std::array<std::string_view, kBigJokerRank + 1> kRankNames = {
-    "", "", "", "3", "4", "5", "6", "7", "8", "9",
-    "10", "J", "Q", "K", "A", "2", "小王", "大王",
+    "", "", "", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A", "2", "小王", "大王",
 };
 
 }  // namespace

@@ -1,10 +1,11 @@
 // Tests of the card value, its helpers and the two hand arrangements.
+#include "cards/rules/card.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "cards/rules/arrange.h"
-#include "cards/rules/card.h"
 #include "rules_test_support.h"
 
 namespace tw::rules {
@@ -84,8 +85,8 @@ TEST(CardCode, HandSortKeyNeverHoldsTheCardId) {
 
 std::vector<CardCode> Arranged(std::vector<CardCode> cards, bool wildApart, bool byGroup) {
     const std::vector<CardCode> before = cards;
-    const Arrangement result = byGroup ? ArrangeByGroup(cards, wildApart)
-                                       : ArrangeByRank(cards, wildApart);
+    const Arrangement result =
+        byGroup ? ArrangeByGroup(cards, wildApart) : ArrangeByRank(cards, wildApart);
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.count, static_cast<int>(cards.size()));
     for (std::size_t k = 0; k < cards.size(); ++k) {

@@ -1,4 +1,6 @@
 // Tests of the hint search and of the cards one hint press raises.
+#include "cards/rules/hint.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 #include "cards/rules/arrange.h"
 #include "cards/rules/compare.h"
-#include "cards/rules/hint.h"
 #include "cards/rules/recognise.h"
 #include "rules_test_support.h"
 
@@ -35,47 +36,97 @@ struct HintCase {
 TEST(BuildHints, CandidatesInOrder) {
     using enum PlayKind;
     const std::vector<HintCase> cases = {
-        {"singles up to the jokers", Single, {9}, Naturals({3, 10, 15, 16}), 5,
+        {"singles up to the jokers",
+         Single,
+         {9},
+         Naturals({3, 10, 15, 16}),
+         5,
          {{Single, {}, {10}}, {Single, {}, {15}}, {Single, {}, {16}}}},
-        {"a wild card makes a pair with a natural card", Pair, {7, 7},
-         WithWild(Naturals({8, 13, 13}), 1, 5), 5,
+        {"a wild card makes a pair with a natural card",
+         Pair,
+         {7, 7},
+         WithWild(Naturals({8, 13, 13}), 1, 5),
+         5,
          {{Pair, {8}, {8, 8}}, {Pair, {}, {13, 13}}}},
-        {"straights with the wild card as 8", Straight, {3, 4, 5, 6, 7},
-         WithWild(Naturals({4, 5, 6, 7, 9}), 1, 12), 12,
+        {"straights with the wild card as 8",
+         Straight,
+         {3, 4, 5, 6, 7},
+         WithWild(Naturals({4, 5, 6, 7, 9}), 1, 12),
+         12,
          {{Straight, {8}, {4, 5, 6, 7, 8}}, {Straight, {8}, {5, 6, 7, 8, 9}}}},
         {"no higher hard bomb", HardBomb, {9, 9, 9, 9}, Naturals({3, 3, 3, 3, 16, 10, 10}), 5, {}},
-        {"a higher hard bomb and the rocket", HardBomb, {9, 9, 9, 9},
-         Naturals({3, 3, 3, 3, 16, 17, 10, 10, 10, 10}), 5,
+        {"a higher hard bomb and the rocket",
+         HardBomb,
+         {9, 9, 9, 9},
+         Naturals({3, 3, 3, 3, 16, 17, 10, 10, 10, 10}),
+         5,
          {{HardBomb, {}, {10, 10, 10, 10}}, {Rocket, {}, {16, 17}}}},
         {"nothing beats a rocket", Rocket, {16, 17}, Naturals({15, 15, 15, 15}), 5, {}},
-        {"nothing answers a rocket with two", RocketWithTwo, {16, 17, 3, 4},
-         Naturals({15, 15, 15, 15}), 5, {}},
-        {"two wild cards pair at the wild rank", Pair, {5, 5}, WithWild(Naturals({3, 4}), 2, 9), 9,
-         {{Pair, {}, {9, 9}}}},
-        {"two wild cards of a lower rank do not", Pair, {5, 5}, WithWild(Naturals({3, 4}), 2, 4), 4,
+        {"nothing answers a rocket with two",
+         RocketWithTwo,
+         {16, 17, 3, 4},
+         Naturals({15, 15, 15, 15}),
+         5,
          {}},
-        {"soft bombs below, then hard bombs", TripleWithSingle, {14, 14, 14, 3},
-         WithWild(Naturals({6, 6, 8, 8, 8, 8}), 2, 11), 11,
+        {"two wild cards pair at the wild rank",
+         Pair,
+         {5, 5},
+         WithWild(Naturals({3, 4}), 2, 9),
+         9,
+         {{Pair, {}, {9, 9}}}},
+        {"two wild cards of a lower rank do not",
+         Pair,
+         {5, 5},
+         WithWild(Naturals({3, 4}), 2, 4),
+         4,
+         {}},
+        {"soft bombs below, then hard bombs",
+         TripleWithSingle,
+         {14, 14, 14, 3},
+         WithWild(Naturals({6, 6, 8, 8, 8, 8}), 2, 11),
+         11,
          {{SoftBomb, {6, 6}, {6, 6, 6, 6}}, {HardBomb, {}, {8, 8, 8, 8}}}},
-        {"four wild cards are a hard bomb, not a soft one", Single, {17},
-         WithWild(Naturals({5}), 4, 7), 7,
+        {"four wild cards are a hard bomb, not a soft one",
+         Single,
+         {17},
+         WithWild(Naturals({5}), 4, 7),
+         7,
          {{SoftBomb, {5, 5, 5}, {5, 5, 5, 5}}, {HardBomb, {}, {7, 7, 7, 7}}}},
-        {"a triple takes a single of another rank", TripleWithSingle, {4, 4, 4, 13},
-         Naturals({5, 5, 5, 5, 8}), 3,
+        {"a triple takes a single of another rank",
+         TripleWithSingle,
+         {4, 4, 4, 13},
+         Naturals({5, 5, 5, 5, 8}),
+         3,
          {{TripleWithSingle, {}, {5, 5, 5, 8}}, {HardBomb, {}, {5, 5, 5, 5}}}},
-        {"a plane takes no single of its own ranks", TripleWithSingle, {3, 4, 4, 4, 5, 5, 5, 8},
-         Naturals({6, 6, 6, 6, 7, 7, 7, 9, 10}), 3,
+        {"a plane takes no single of its own ranks",
+         TripleWithSingle,
+         {3, 4, 4, 4, 5, 5, 5, 8},
+         Naturals({6, 6, 6, 6, 7, 7, 7, 9, 10}),
+         3,
          {{TripleWithSingle, {}, {6, 6, 6, 7, 7, 7, 9, 10}}, {HardBomb, {}, {6, 6, 6, 6}}}},
-        {"wild singles avoid the four's rank", FourWithTwo, {3, 3, 3, 3, 8, 9},
-         WithWild(Naturals({4, 4, 4, 4}), 2, 12), 12,
+        {"wild singles avoid the four's rank",
+         FourWithTwo,
+         {3, 3, 3, 3, 8, 9},
+         WithWild(Naturals({4, 4, 4, 4}), 2, 12),
+         12,
          {{FourWithTwo, {3, 5}, {4, 4, 4, 4, 3, 5}}, {HardBomb, {}, {4, 4, 4, 4}}}},
-        {"a lone triple of 2s is allowed", TripleWithSingle, {14, 14, 14, 3},
-         Naturals({15, 15, 15, 3}), 5,
+        {"a lone triple of 2s is allowed",
+         TripleWithSingle,
+         {14, 14, 14, 3},
+         Naturals({15, 15, 15, 3}),
+         5,
          {{TripleWithSingle, {}, {15, 15, 15, 3}}}},
-        {"no rank three times starts at 3", TripleWithSingle, {9, 9, 10, 10},
-         Naturals({3, 3, 3, 4}), 5,
+        {"no rank three times starts at 3",
+         TripleWithSingle,
+         {9, 9, 10, 10},
+         Naturals({3, 3, 3, 4}),
+         5,
          {{TripleWithSingle, {}, {3, 3, 3, 4}}}},
-        {"a free lead offers bombs and the rocket", None, {}, Naturals({5, 5, 5, 5, 16, 17}), 3,
+        {"a free lead offers bombs and the rocket",
+         None,
+         {},
+         Naturals({5, 5, 5, 5, 16, 17}),
+         3,
          {{HardBomb, {}, {5, 5, 5, 5}}, {Rocket, {}, {16, 17}}}},
     };
     for (const HintCase &c : cases) {
@@ -143,10 +194,10 @@ TEST(CardsRaisedByHint, PositionsOfOnePress) {
 
     // A natural card of the wild rank goes where the candidate has that rank; the wild card
     // fills the rank that is missing.
-    const std::vector<CardCode> straight = {Wild(9, 0), Natural(15), Natural(12), Natural(11),
-                                            Natural(10), Natural(9, 1)};
-    EXPECT_EQ(Positions(CardsRaisedByHint(RowOf({PlayKind::Straight, {13}, {9, 10, 11, 12, 13}}),
-                                          5, straight)),
+    const std::vector<CardCode> straight = {Wild(9, 0),  Natural(15), Natural(12),
+                                            Natural(11), Natural(10), Natural(9, 1)};
+    EXPECT_EQ(Positions(CardsRaisedByHint(RowOf({PlayKind::Straight, {13}, {9, 10, 11, 12, 13}}), 5,
+                                          straight)),
               (std::vector<int>{5, 4, 3, 2, 0}));
 
     // Bombs raise four cards and the rocket two, whatever the play to beat held.
@@ -192,7 +243,8 @@ std::optional<PlayToBeat> RandomPlayToBeat(std::mt19937 &rng, const std::array<i
         }
         std::vector<std::int16_t> ranks;
         if (!starts.empty()) {
-            const int s = starts[static_cast<std::size_t>(Draw(rng, static_cast<int>(starts.size())))];
+            const int s =
+                starts[static_cast<std::size_t>(Draw(rng, static_cast<int>(starts.size())))];
             for (int k = 0; k < units; ++k) {
                 ranks.insert(ranks.end(), static_cast<std::size_t>(group),
                              static_cast<std::int16_t>(s + k));
@@ -401,9 +453,9 @@ TEST(BuildHints, AnyHandStaysInsideTheTable) {
     for (int round = 0; round < 20000; ++round) {
         std::vector<CardCode> hand(static_cast<std::size_t>(Draw(rng, kMaxCards + 3)));
         for (CardCode &card : hand) {
-            card = Draw(rng, 4) == 0 ? rng()
-                                     : MakeCard(Draw(rng, 128), Draw(rng, 3), Draw(rng, 20),
-                                                1 << Draw(rng, 4));
+            card = Draw(rng, 4) == 0
+                       ? rng()
+                       : MakeCard(Draw(rng, 128), Draw(rng, 3), Draw(rng, 20), 1 << Draw(rng, 4));
         }
         std::vector<std::int16_t> ranks(static_cast<std::size_t>(Draw(rng, kMaxCards + 3)));
         for (auto &rank : ranks) {

@@ -1,11 +1,12 @@
 // Tests of the cards and wild records of an outgoing play, and of the reading caption.
+#include "cards/rules/play_message.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "cards/rules/play_message.h"
 #include "cards/rules/reading_caption.h"
 #include "cards/rules/recognise.h"
 #include "rules_test_support.h"
@@ -39,8 +40,8 @@ TEST(AssignPlayCards, PositionsTakeNaturalCardsFirst) {
     const std::vector<CardCode> bomb = {Natural(5, 0), Natural(5, 1), Natural(5, 3), Wild(9, 2)};
     const PlayCards soft = AssignPlayCards(RowOf({PlayKind::SoftBomb, {5}, {5, 5, 5, 5}}), bomb);
     ASSERT_EQ(soft.status, PlayCardsStatus::Ok);
-    EXPECT_EQ(Ids(soft), (std::vector<int>{CardIdOf(bomb[0]), CardIdOf(bomb[1]),
-                                           CardIdOf(bomb[2]), CardIdOf(bomb[3])}));
+    EXPECT_EQ(Ids(soft), (std::vector<int>{CardIdOf(bomb[0]), CardIdOf(bomb[1]), CardIdOf(bomb[2]),
+                                           CardIdOf(bomb[3])}));
     EXPECT_EQ(soft.wildCount, 1);
     EXPECT_EQ(soft.wildRecords[0][0], 5 * 16 + 4);
 
@@ -49,13 +50,13 @@ TEST(AssignPlayCards, PositionsTakeNaturalCardsFirst) {
     const PlayCards run =
         AssignPlayCards(RowOf({PlayKind::Straight, {5}, {3, 4, 5, 6, 7}}), straight);
     ASSERT_EQ(run.status, PlayCardsStatus::Ok);
-    EXPECT_EQ(Ids(run), (std::vector<int>{CardIdOf(straight[0]), CardIdOf(straight[1]),
-                                          CardIdOf(straight[4]), CardIdOf(straight[2]),
-                                          CardIdOf(straight[3])}));
+    EXPECT_EQ(Ids(run),
+              (std::vector<int>{CardIdOf(straight[0]), CardIdOf(straight[1]), CardIdOf(straight[4]),
+                                CardIdOf(straight[2]), CardIdOf(straight[3])}));
     EXPECT_EQ((std::vector<int>(run.selected.begin(), run.selected.begin() + 5)),
               (std::vector<int>{0, 1, 4, 2, 3}));
-    EXPECT_EQ(run.wildRecords[0], (WildRecord{5 * 16 + 8, 12, 1,
-                                              static_cast<std::uint8_t>(CardIdOf(straight[4]))}));
+    EXPECT_EQ(run.wildRecords[0],
+              (WildRecord{5 * 16 + 8, 12, 1, static_cast<std::uint8_t>(CardIdOf(straight[4]))}));
 
     // A hard bomb that keeps its own ranks still sends a record for each wild card.
     const std::vector<CardCode> hard = {Natural(3, 0), Natural(3, 1), Wild(9, 0), Wild(9, 1)};

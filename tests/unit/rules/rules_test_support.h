@@ -125,8 +125,7 @@ void FillUntouched(Table &table) {
 
 template <typename Table>
 void ExpectRowsUntouchedFrom(const Table &table, int first) {
-    for (std::size_t i = static_cast<std::size_t>(std::max(first, 0)); i < table.rows.size();
-         ++i) {
+    for (std::size_t i = static_cast<std::size_t>(std::max(first, 0)); i < table.rows.size(); ++i) {
         for (std::int16_t entry : table.rows[i]) {
             ASSERT_EQ(entry, kUntouched) << "row " << i;
         }
