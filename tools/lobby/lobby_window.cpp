@@ -67,7 +67,9 @@ LobbyWindow::LobbyWindow(platform::WindowMessages &messages, ProcessStarter star
     connectMode_ =
         AddNumber(form, texts::kConnectMode, "connectMode", std::numeric_limits<qint16>::min(),
                   std::numeric_limits<qint16>::max());
-    connectMode_->setToolTip(QString::fromUtf8(texts::kConnectModeHint));
+    auto *modeHint = new QLabel(QString::fromUtf8(texts::kConnectModeHint));
+    modeHint->setTextFormat(Qt::PlainText);
+    form->addRow(QString(), modeHint);
     proxyHost_ = AddLineEdit(form, texts::kProxyHost, "proxyHost");
     proxyPort_ = AddNumber(form, texts::kProxyPort, "proxyPort", 0, kPortMax);
     proxyUser_ = AddLineEdit(form, texts::kProxyUser, "proxyUser");
