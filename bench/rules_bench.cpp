@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "allocation_count.h"
 #include "cards/rules/hint.h"
@@ -14,17 +15,25 @@
 namespace tw::bench {
 namespace {
 
-void ReportAllocations(benchmark::State &state, std::size_t before) {
+// Times one call per record, cycling through the records, and reports the heap allocations the
+// calls made.
+template <typename Record, typename Call>
+void EachRecord(benchmark::State &state, const std::vector<Record> &records, Call call) {
+    std::size_t i = 0;
+    const std::size_t before = AllocationCount();
+    for (auto _ : state) {
+        call(records[i]);
+        if (++i == records.size()) {
+            i = 0;
+        }
+    }
     state.counters["allocs_per_call"] = benchmark::Counter(
         static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 void Recognise(benchmark::State &state, const SelectionWorkload &workload) {
     rules::ReadingTable table;
-    std::size_t i = 0;
-    const std::size_t before = AllocationCount();
-    for (auto _ : state) {
-        const SelectionRecord &record = workload.records[i];
+    EachRecord(state, workload.records, [&](const SelectionRecord &record) {
         const std::span<const rules::CardCode> cards(workload.cards.data() + record.first,
                                                      record.count);
         // A free lead of a game whose four cards of the wild rank are all wild.
@@ -32,30 +41,19 @@ void Recognise(benchmark::State &state, const SelectionWorkload &workload) {
             rules::RecognisePlay({rules::PlayKind::None, 4, record.wildRank}, cards, table);
         benchmark::DoNotOptimize(mask);
         benchmark::DoNotOptimize(table);
-        if (++i == workload.records.size()) {
-            i = 0;
-        }
-    }
-    ReportAllocations(state, before);
+    });
 }
 
 void Hints(benchmark::State &state, const HintWorkload &workload) {
     rules::HintTable table;
-    std::size_t i = 0;
-    const std::size_t before = AllocationCount();
-    for (auto _ : state) {
-        const HintRecord &record = workload.records[i];
+    EachRecord(state, workload.records, [&](const HintRecord &record) {
         const std::span<const rules::CardCode> hand(workload.cards.data() + record.firstCard,
                                                     record.cardCount);
         const std::span<const std::int16_t> ranks(workload.ranks.data() + record.firstRank,
                                                   record.rankCount);
         rules::BuildHints(record.kind, ranks, hand, record.wildRank, table);
         benchmark::DoNotOptimize(table);
-        if (++i == workload.records.size()) {
-            i = 0;
-        }
-    }
-    ReportAllocations(state, before);
+    });
 }
 
 std::string WorkloadDir(int &argc, char **argv) {

@@ -5,11 +5,10 @@
 #include <bit>
 #include <optional>
 
+#include "rank_masks.h"
+
 namespace tw::rules {
 namespace {
-
-// Ranks 3..17 as a bit mask (bit r for rank r).
-constexpr std::uint32_t kAllRanks = ((1U << (kBigJokerRank + 1)) - 1) & ~((1U << kLowestRank) - 1);
 
 struct KindSearch {
     int attachWidth;
@@ -131,9 +130,6 @@ bool SearchHand(const HintShape &shape, const HandTally &tally, int wildRank, Hi
     }
     const int firstStart = std::max(shape.minStart, kLowestRank);
     const int lastStart = std::min(shape.topRank, kBigJokerRank) - units + 1;
-    if (firstStart > lastStart) {
-        return true;
-    }
     // A rank can only stand in the run when the wild cards can make it up to the group, and a
     // lone group needs a natural card of its rank, or wild cards enough to stand for their own.
     const int least = std::clamp(std::max(group - h[0], units == 1 ? 1 : 0), 0, kMaxWildCards);
@@ -141,11 +137,7 @@ bool SearchHand(const HintShape &shape, const HandTally &tally, int wildRank, Hi
     if (units == 1 && h[0] == group && wildRank >= kLowestRank && wildRank <= kBigJokerRank) {
         usable |= 1U << wildRank;
     }
-    std::uint32_t starts = usable;
-    for (int k = 1; k < units && starts != 0; ++k) {
-        starts &= usable >> k;
-    }
-    starts &= ((2U << lastStart) - 1) & ~((1U << firstStart) - 1);
+    std::uint32_t starts = RunStarts(usable, units, firstStart, lastStart);
     for (; starts != 0; starts &= starts - 1) {
         const int s = std::countr_zero(starts);
         int wildLeft = h[0];

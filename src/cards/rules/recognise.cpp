@@ -5,20 +5,15 @@
 #include <bit>
 #include <optional>
 
+#include "rank_masks.h"
+
 namespace tw::rules {
 namespace {
-
-// Bit r set for every rank r in 3..15, the ranks a wild card may stand for.
-constexpr std::uint32_t kWildReadableRanks = ((1U << 16) - 1) & ~((1U << kLowestRank) - 1);
 
 bool IsRecognisableCard(CardCode card) {
     const int rank = RankOf(card);
     return (IsWild(card) || IsNatural(card)) && rank >= kLowestRank && rank <= kBigJokerRank;
 }
-
-// Ranks 3..15 and 3..17 as bit masks (bit r for rank r).
-constexpr std::uint32_t kNaturalRanks = kWildReadableRanks;
-constexpr std::uint32_t kAllRanks = ((1U << (kBigJokerRank + 1)) - 1) & ~((1U << kLowestRank) - 1);
 
 // The histogram with, for each count 0..4, the ranks that hold exactly that many natural cards.
 struct Tallied {
@@ -276,16 +271,8 @@ bool SearchRunsTallied(const RunShape &shape, const Tallied &tallied, ReadingTab
         firstStart = std::max(firstStart, highestNatural - units + 1);
         lastStart = std::min(lastStart, std::countr_zero(naturalRanks));
     }
-    if (firstStart > lastStart) {
-        return false;
-    }
     // A start can only work when every rank of its run can be made up to the group.
-    const std::uint32_t completable = tallied.RanksCompletable(group);
-    std::uint32_t starts = completable;
-    for (int k = 1; k < units && starts != 0; ++k) {
-        starts &= completable >> k;
-    }
-    starts &= ((2U << lastStart) - 1) & ~((1U << firstStart) - 1);
+    std::uint32_t starts = RunStarts(tallied.RanksCompletable(group), units, firstStart, lastStart);
     bool appended = false;
     for (; starts != 0; starts &= starts - 1) {
         const int s = std::countr_zero(starts);
@@ -338,7 +325,7 @@ bool SearchRunsTallied(const RunShape &shape, const Tallied &tallied, ReadingTab
         // Left-over wild cards become singles at the lowest ranks the reading does not hold.
         std::uint32_t present = runRanks | attachRanks;
         for (; used < wildCount; ++used) {
-            const std::uint32_t free = kWildReadableRanks & ~present;
+            const std::uint32_t free = kNaturalRanks & ~present;
             if (free == 0 || pos >= row.size()) {
                 break;
             }

@@ -451,12 +451,7 @@ TEST(BuildHints, EveryCandidateRaisesItsCardsAndBeatsTheTable) {
 TEST(BuildHints, AnyHandStaysInsideTheTable) {
     std::mt19937 rng(5);
     for (int round = 0; round < 20000; ++round) {
-        std::vector<CardCode> hand(static_cast<std::size_t>(Draw(rng, kMaxCards + 3)));
-        for (CardCode &card : hand) {
-            card = Draw(rng, 4) == 0
-                       ? rng()
-                       : MakeCard(Draw(rng, 128), Draw(rng, 3), Draw(rng, 20), 1 << Draw(rng, 4));
-        }
+        const std::vector<CardCode> hand = testing::AnyCards(rng);
         std::vector<std::int16_t> ranks(static_cast<std::size_t>(Draw(rng, kMaxCards + 3)));
         for (auto &rank : ranks) {
             rank = static_cast<std::int16_t>(Draw(rng, 8) == 0 ? rng() : Draw(rng, 20));

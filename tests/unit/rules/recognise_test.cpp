@@ -475,13 +475,7 @@ TEST(RecognisePlay, ReadingsUseExactlyTheSelectedCards) {
 TEST(RecognisePlay, AnyCardsStayInsideTheTable) {
     std::mt19937 rng(7);
     for (int round = 0; round < 20000; ++round) {
-        std::vector<CardCode> cards(static_cast<std::size_t>(Draw(rng, kMaxCards + 3)));
-        for (CardCode &card : cards) {
-            // Mostly cards near the real scale, sometimes any 32 bits.
-            card = Draw(rng, 4) == 0
-                       ? rng()
-                       : MakeCard(Draw(rng, 128), Draw(rng, 3), Draw(rng, 20), 1 << Draw(rng, 4));
-        }
+        const std::vector<CardCode> cards = testing::AnyCards(rng);
         const RecogniseContext context{static_cast<PlayKind>(Draw(rng, 17) - 2), Draw(rng, 7) - 1,
                                        Draw(rng, 21) - 1};
         ReadingTable table;

@@ -132,6 +132,18 @@ void ExpectRowsUntouchedFrom(const Table &table, int first) {
     }
 }
 
+// Up to kMaxCards + 2 card values from outside: mostly near the real scale (ranks 0..19, any
+// wild flag nibble 0..2), sometimes any 32 bits.
+inline std::vector<CardCode> AnyCards(std::mt19937 &rng) {
+    std::vector<CardCode> cards(static_cast<std::size_t>(Draw(rng, kMaxCards + 3)));
+    for (CardCode &card : cards) {
+        card = Draw(rng, 4) == 0
+                   ? rng()
+                   : MakeCard(Draw(rng, 128), Draw(rng, 3), Draw(rng, 20), 1 << Draw(rng, 4));
+    }
+    return cards;
+}
+
 // A game deal: the deck with its wild cards, shuffled by the seeded generator.
 struct Game {
     int wildRank = 3;
