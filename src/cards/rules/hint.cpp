@@ -231,6 +231,12 @@ bool SearchHand(const HintShape &shape, const HandTally &tally, int wildRank, Hi
 }  // namespace
 
 bool HintSearch(const HintShape &shape, const Histogram &hand, int wildRank, HintTable &table) {
+    const bool plausible =
+        hand[0] <= kMaxWildCards &&
+        std::all_of(hand.begin(), hand.end(), [](std::int16_t count) { return count >= 0; });
+    if (!plausible || table.count < 0) {
+        return true;
+    }
     return SearchHand(shape, TallyHand(hand), wildRank, table);
 }
 

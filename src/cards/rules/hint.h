@@ -41,7 +41,8 @@ struct HintShape {
 };
 
 // Appends candidates by ascending start; false when the table reached its limit (the whole
-// search then stops).
+// search then stops). A histogram with a negative count or more than four wild cards gives
+// nothing.
 bool HintSearch(const HintShape &shape, const Histogram &hand, int wildRank, HintTable &table);
 
 // The positions, in the hand, of the cards one press raises for a candidate.

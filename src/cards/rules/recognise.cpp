@@ -39,11 +39,17 @@ Tallied TallyHistogram(const Histogram &h) {
         if (count > 0) {
             tallied.naturalRanks |= 1U << r;
         }
-        if (count <= kMaxWildCards) {
+        if (count >= 0 && count <= kMaxWildCards) {
             tallied.ranksWithCount[static_cast<std::size_t>(count)] |= 1U << r;
         }
     }
     return tallied;
+}
+
+// A histogram from outside: no negative counts and no more wild cards than a game has.
+bool IsPlausible(const Histogram &h) {
+    return h[0] <= kMaxWildCards &&
+           std::all_of(h.begin(), h.end(), [](std::int16_t count) { return count >= 0; });
 }
 
 std::optional<Tallied> Tally(std::span<const CardCode> cards) {
@@ -349,6 +355,9 @@ bool SearchRunsTallied(const RunShape &shape, const Tallied &tallied, ReadingTab
 }  // namespace
 
 bool SearchRuns(const RunShape &shape, const Histogram &histogram, ReadingTable &table) {
+    if (!IsPlausible(histogram) || table.count < 0) {
+        return false;
+    }
     return SearchRunsTallied(shape, TallyHistogram(histogram), table);
 }
 

@@ -45,7 +45,8 @@ struct RunShape {
 };
 
 // Appends one reading per start rank that works, ascending; false when none was appended or
-// when the table became full (the caller then leaves the kind out of the mask).
+// when the table became full (the caller then leaves the kind out of the mask). A histogram
+// with a negative count or more than four wild cards gives nothing.
 bool SearchRuns(const RunShape &shape, const Histogram &histogram, ReadingTable &table);
 
 }  // namespace tw::rules

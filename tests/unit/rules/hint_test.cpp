@@ -473,3 +473,34 @@ TEST(BuildHints, AnyHandStaysInsideTheTable) {
 
 }  // namespace
 }  // namespace tw::rules
+
+namespace tw::rules {
+namespace {
+
+TEST(HintSearch, AnyHistogramAndShapeStayInsideTheTable) {
+    std::mt19937 rng(17);
+    for (int round = 0; round < 20000; ++round) {
+        Histogram h{};
+        for (std::int16_t &count : h) {
+            count = static_cast<std::int16_t>(Draw(rng, 9) - 2);
+        }
+        const HintShape shape{static_cast<PlayKind>(Draw(rng, 14)),
+                              Draw(rng, 24) - 1,
+                              Draw(rng, 6),
+                              Draw(rng, 3) - 1,
+                              Draw(rng, 22) - 1,
+                              Draw(rng, 22) - 2,
+                              Draw(rng, 25) - 2};
+        HintTable table;
+        testing::FillUntouched(table);
+        table.count = static_cast<std::int16_t>(Draw(rng, kMaxSearchHints + 1));
+        const int before = table.count;
+        HintSearch(shape, h, Draw(rng, 21) - 1, table);
+        ASSERT_GE(table.count, before);
+        ASSERT_LE(table.count, kMaxSearchHints);
+        testing::ExpectRowsUntouchedFrom(table, table.count);
+    }
+}
+
+}  // namespace
+}  // namespace tw::rules

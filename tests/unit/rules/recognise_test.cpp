@@ -490,3 +490,30 @@ TEST(RecognisePlay, AnyCardsStayInsideTheTable) {
 
 }  // namespace
 }  // namespace tw::rules
+
+namespace tw::rules {
+namespace {
+
+TEST(SearchRuns, AnyHistogramAndShapeStayInsideTheTable) {
+    std::mt19937 rng(13);
+    for (int round = 0; round < 20000; ++round) {
+        Histogram h{};
+        for (std::int16_t &count : h) {
+            count = static_cast<std::int16_t>(testing::Draw(rng, 9) - 2);
+        }
+        const RunShape shape{static_cast<PlayKind>(testing::Draw(rng, 14)), testing::Draw(rng, 6),
+                             testing::Draw(rng, 3) - 1, testing::Draw(rng, 22) - 1,
+                             testing::Draw(rng, 25) - 2};
+        ReadingTable table;
+        testing::FillUntouched(table);
+        table.count = static_cast<std::int16_t>(testing::Draw(rng, kMaxReadings + 1));
+        const int before = table.count;
+        SearchRuns(shape, h, table);
+        ASSERT_GE(table.count, before);
+        ASSERT_LE(table.count, kMaxReadings);
+        testing::ExpectRowsUntouchedFrom(table, table.count);
+    }
+}
+
+}  // namespace
+}  // namespace tw::rules
