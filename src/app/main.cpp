@@ -11,12 +11,14 @@
 #include "net/command_line.h"
 #include "net/lobby_link.h"
 #include "net/startup.h"
+#include "platform/qt/art/picture_art.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/local_window_messages.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_socket.h"
 #include "platform/qt/qt_sound.h"
+#include "table/layout.h"
 
 namespace {
 
@@ -41,7 +43,12 @@ int main(int argc, char *argv[]) {
     tw::platform::Form &main = client.forms.MainForm;
     main.BackColor = kFeltGreen;
 
-    tw::platform::qt::FormView view(main, [](int) { return QPixmap(); });
+    // The table is drawn in logical pixels and zoomed to fill the screen; its
+    // pictures are made at the resolution of the zoomed screen.
+    const tw::table::ViewGeometry geometry = tw::table::ViewGeometryFor(desktop.Screen());
+    tw::platform::qt::art::PictureArt art(geometry.Zoom * app.devicePixelRatio());
+    tw::platform::qt::FormView view(main, [&art](int id) { return art.Picture(id); });
+    view.SetZoom(geometry.Zoom);
     main.Events.Resize = [&client] { tw::net::MainForm_Form_Resize(client); };
     main.Events.Unload = [&client] { tw::net::MainForm_Form_Unload(client); };
 

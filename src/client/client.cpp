@@ -4,6 +4,7 @@
 #include "net/login.h"
 #include "net/lobby_link.h"
 #include "net/pump.h"
+#include "sound/sound.h"
 #include "net/reconnect.h"
 
 namespace tw {
@@ -15,6 +16,8 @@ constexpr platform::Milliseconds kTickInterval{50};
 constexpr platform::Milliseconds kKeepAliveInterval{5000};
 // A first connection that is not up by then has failed.
 constexpr platform::Milliseconds kConnectTimeout{15000};
+// A bomb's blast follows its spoken line after this pause.
+constexpr platform::Milliseconds kFollowUpDelay{500};
 }  // namespace
 
 Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) {
@@ -35,6 +38,9 @@ Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) 
             then();
         }
     });
+
+    timers.TimerMusic =
+        clock.CreateTimer(kFollowUpDelay, [this] { sound::TimerMusic_Timer(*this); });
 
     services.socket.SetEvents({
         .Connected = [this] { net::Winsock1_Connect(*this); },

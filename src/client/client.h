@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "net/net_state.h"
 #include "platform/services.h"
+#include "sound/sound_state.h"
 #include "table/forms.h"
 #include "table/table_state.h"
 
@@ -20,6 +21,7 @@ struct ClientTimers {
     std::unique_ptr<platform::Timer> TimerKeepAlive;  // 5 s after a login result
     std::unique_ptr<platform::Timer> ConnectTimeout;  // gives up a first connection
     std::unique_ptr<platform::Timer> LeaveWait;  // lets the leave Packet go out
+    std::unique_ptr<platform::Timer> TimerMusic;  // one-shot: the sound that follows a voice
     std::unique_ptr<platform::Timer> TimerReconnect;  // starts the reconnect tries
     std::unique_ptr<platform::Timer> TimerCount;  // one reconnect try per interval
 };
@@ -37,6 +39,7 @@ public:
     game::GameState game;
     cards::PlayDisplayState plays;
     table::TableState table;
+    sound::SoundState sound;
     ClientTimers timers;
 
     // Runs after the leave Packet has had its time to go out.

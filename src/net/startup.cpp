@@ -5,23 +5,13 @@
 #include "client/texts.h"
 #include "net/lobby_link.h"
 #include "platform/text_codec.h"
+#include "sound/sound.h"
 #include "table/forms.h"
+#include "table/layout.h"
 
 namespace tw::net {
 
 namespace {
-
-void ChooseScale(Client &client) {
-    const platform::ScreenSize screen = client.services.desktop.Screen();
-    platform::Form &main = client.forms.MainForm;
-    main.Left = 0;
-    main.Top = 0;
-    main.Width = screen.Width;
-    main.Height = screen.Height;
-    client.table.TableScale = (screen.Width == 1024 && screen.Height == 768)
-                                  ? table::kLargeScale
-                                  : table::kSmallScale;
-}
 
 void ShowLocation(Client &client, const std::string &text) {
     platform::Element &location = client.forms.MainForm("Location");
@@ -53,7 +43,7 @@ void MainForm_Form_Load(Client &client) {
 
     client.game.TurnTime = 20;
     client.game.HiddenShortensTurn = false;
-    ChooseScale(client);
+    table::ChooseTableScale(client);
 
     for (int channel : kChannelOrder) {
         Disarm(client.net.Channels[static_cast<std::size_t>(channel)]);
@@ -61,11 +51,13 @@ void MainForm_Form_Load(Client &client) {
     client.net.Channels[kLinkWatch].Ticks = 0;
     client.game.AwaitingCall = false;
     client.net.LoginPending = false;
+    sound::StartSound(client);
 
     client.net.SilenceCount = 0;
     client.game.TableReset = false;
     client.game.SeatedCount = 0;
     client.game.ReadyPressed = false;
+    table::SetUpTable(client);
     client.game.GamesPlayed = 0;
 
     const std::string &line = client.services.commandLine;
@@ -106,6 +98,7 @@ void MainForm_Form_Load(Client &client) {
 void FinishLoad(Client &client) {
     client.net.Proxy.FinishLoadWhenConnected = false;
     client.forms.MainForm.Visible = true;
+    table::PlaceTableControls(client);
     client.game.Hands[0].SeatBit = 0;
     client.net.Reconnected = false;
     client.game.LeaveOnContinue = false;
@@ -134,7 +127,7 @@ void MainForm_Form_Resize(Client &client) {
 
 void MainForm_Form_Unload(Client &client) {
     client.services.windows.StopListening(table::kTableCaption);
-    client.services.sound.Stop();
+    sound::CloseSound(client);
     client.services.desktop.Terminate(0);
 }
 

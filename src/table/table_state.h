@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "platform/desktop.h"
+#include "table/picture_tables.h"
+
 namespace tw::table {
 
 inline constexpr double kLargeScale = 1.0;
@@ -11,6 +14,13 @@ inline constexpr double kSmallScale = 0.78125;
 struct TableState {
     // Design units of the 1024 x 768 table times this give pixels.
     double TableScale = kLargeScale;
+    // Screen pixels per pixel of the table window: the view enlarges the
+    // window uniformly by this much to fill today's larger screens.
+    double Zoom = 1.0;
+    // The screen in the table window's pixels (the real screen over Zoom).
+    platform::ScreenSize LogicalScreen;
+    // Resource ids by role, filled at start-up for the layout scale.
+    PictureTables Pictures;
     // The game portal named in the welcome line and hosting the info page.
     std::string PortalHost = "www.brelholt.cn";
     // The text the next chat Packet carries.

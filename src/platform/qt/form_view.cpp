@@ -131,6 +131,10 @@ QFont FontOf(QFont font, const Element &element, double zoom) {
     return font;
 }
 
+QPointF SnappedToScreen(int left, int top, double zoom) {
+    return QPointF(std::round(left * zoom) / zoom, std::round(top * zoom) / zoom);
+}
+
 }  // namespace
 
 int VirtualKeyOf(int qtKey) {
@@ -373,7 +377,10 @@ QRect FormView::ElementRect(const Element &element) {
         // An image that does not stretch takes the size of its picture.
         const QPixmap &picture = Picture(element.Picture);
         if (!picture.isNull()) {
-            return QRect(element.Left, element.Top, picture.width(), picture.height());
+            // Pictures are drawn at the screen's resolution: their size in
+            // window pixels is the device-independent one.
+            const QSize size = picture.deviceIndependentSize().toSize();
+            return QRect(element.Left, element.Top, size.width(), size.height());
         }
     }
     return QRect(element.Left, element.Top, element.Width, element.Height);
@@ -414,7 +421,10 @@ void FormView::paintEvent(QPaintEvent *) {
                 if (element->Stretch) {
                     painter.drawPixmap(area, picture);
                 } else {
-                    painter.drawPixmap(QPoint(element->Left, element->Top), picture);
+                    // On a whole screen pixel, so that a picture made for the
+                    // zoom is copied pixel for pixel, not resampled.
+                    painter.drawPixmap(SnappedToScreen(element->Left, element->Top, zoom_),
+                                       picture);
                 }
                 break;
             }

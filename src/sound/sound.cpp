@@ -1,0 +1,160 @@
+// Sound playback through the one sound buffer: a new sound stops the last.
+#include "sound/sound.h"
+
+#include "client/client.h"
+
+namespace tw::sound {
+namespace {
+
+constexpr int kSoftBombKind = 10;
+constexpr int kHardBombKind = 11;
+constexpr int kRocketKind = 12;
+
+platform::SoundDevice &Device(Client &client) { return client.services.sound; }
+
+}  // namespace
+
+std::string VoiceFile(const std::string &soundFolder, const Speaker &speaker,
+                      std::string_view line) {
+    std::string path = soundFolder + "v" + speaker.VoiceCode1 + speaker.VoiceCode2 +
+                       std::to_string(speaker.Gender) + std::to_string(speaker.VoiceByte);
+    path += line;
+    return path + ".wav";
+}
+
+void StartSound(Client &client) {
+    SoundState &sound = client.sound;
+    sound.BackgroundOn = true;
+    sound.EffectsOn = true;
+    sound.SoundAvailable = true;
+    const std::string common = client.services.desktop.ProgramFolder() + "/../common/";
+    sound.MusicList = {};
+    sound.MusicList[kBackgroundMusic] = common + "music/majiang.wav";
+    sound.MusicList[kCountdownMusic] = common + "music/tishi.wav";
+    sound.SoundFolder = common + "plimsk/";
+    if (!Device(client).Available()) {
+        sound.SoundAvailable = false;
+        return;
+    }
+    StopSound(client);
+    PlayBackgroundMusic(client);
+}
+
+void CloseSound(Client &client) {
+    client.timers.TimerMusic->SetEnabled(false);
+    if (client.sound.SoundAvailable) {
+        StopSound(client);
+    }
+}
+
+void PlayFile(Client &client, const std::string &path, bool loop) {
+    SoundState &sound = client.sound;
+    if (sound.HasBuffer) {
+        Device(client).Stop();
+        sound.HasBuffer = false;
+    }
+    if (path.empty()) {
+        return;
+    }
+    sound.HasBuffer = Device(client).Play(path, loop);
+}
+
+void StopSound(Client &client) {
+    if (client.sound.HasBuffer) {
+        Device(client).Stop();
+    }
+}
+
+void SetSoundVolume(Client &client, int volume) {
+    if (client.sound.HasBuffer && volume >= 0 && volume <= kFullVolume) {
+        Device(client).SetVolume(volume - kFullVolume);
+    }
+}
+
+void PlayEffect(Client &client, std::string_view name) {
+    if (!client.sound.EffectsOn) {
+        return;
+    }
+    PlayFile(client, client.sound.SoundFolder + std::string(name), false);
+    SetSoundVolume(client, kFullVolume);
+}
+
+void PlayVoice(Client &client, const Speaker &speaker, std::string_view line) {
+    PlayFile(client, VoiceFile(client.sound.SoundFolder, speaker, line), false);
+    SetSoundVolume(client, kFullVolume);
+}
+
+void PlayBackgroundMusic(Client &client) {
+    PlayFile(client, client.sound.MusicList[kBackgroundMusic], true);
+    SetSoundVolume(client, kFullVolume);
+}
+
+void PlayCountdownTick(Client &client) {
+    if (!client.sound.SoundAvailable) {
+        return;
+    }
+    PlayFile(client, client.sound.MusicList[kCountdownMusic], false);
+    SetSoundVolume(client, kFullVolume);
+}
+
+void QueueFollowUp(Client &client, std::string_view effect) {
+    SoundState &sound = client.sound;
+    if (!sound.EffectsOn) {
+        // A follow-up stored before the switch went off must not sound now.
+        sound.PendingFollowUp.clear();
+        client.timers.TimerMusic->SetEnabled(false);
+        return;
+    }
+    sound.PendingFollowUp = sound.SoundFolder + std::string(effect);
+    client.timers.TimerMusic->SetEnabled(false);  // a new follow-up waits its whole time
+    client.timers.TimerMusic->SetEnabled(true);
+}
+
+void PlayBombSounds(Client &client, const Speaker &speaker, int playKind, int wildCardCount,
+                    int draw) {
+    std::string_view line;
+    const char *followUp = nullptr;
+    switch (playKind) {
+        case kSoftBombKind:
+            line = kSoftBombLine;
+            followUp = draw == 0 ? kSoftBombEffect : kBlastEffect;
+            break;
+        case kHardBombKind:
+            line = kHardBombLine;
+            followUp = draw == 0 ? kHardBombEffect : kBlastEffect;
+            break;
+        case kRocketKind:
+            line = kRocketLine;
+            followUp = kBlastEffect;
+            break;
+        default:
+            return;  // the rocket with two has no sound of its own
+    }
+    if (!client.sound.SoundAvailable) {
+        return;
+    }
+    if (wildCardCount > 0) {
+        PlayVoice(client, speaker, line);
+    }
+    QueueFollowUp(client, followUp);
+}
+
+void PlayGameEndSounds(Client &client, const Speaker &speaker) {
+    if (client.sound.SoundAvailable) {
+        PlayVoice(client, speaker, kGameEndLine);
+    }
+    QueueFollowUp(client, kLandlordBeatenEffect);
+}
+
+void TimerMusic_Timer(Client &client) {
+    client.timers.TimerMusic->SetEnabled(false);
+    std::string file = std::move(client.sound.PendingFollowUp);
+    client.sound.PendingFollowUp.clear();
+    if (file.empty()) {
+        return;
+    }
+    PlayFile(client, file, false);
+    SetSoundVolume(client, kFullVolume);
+}
+
+}  // namespace tw::sound

@@ -1,0 +1,477 @@
+// The table window's layout: the view zoom and layout scale, the design-time
+// look, the start-up placement and the elements that move during a game.
+#include "table/layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "client/client.h"
+#include "platform/pictures.h"
+#include "table/picture_tables.h"
+
+namespace tw::table {
+namespace {
+
+using platform::Element;
+using platform::Form;
+
+constexpr int kDesignWidth = 1024;
+constexpr int kDesignHeight = 768;
+constexpr int kSmallTableWidth = 800;
+constexpr int kSmallTableHeight = 600;
+
+constexpr std::uint32_t kNameInk = 0xFFFFFF;
+constexpr std::uint32_t kGoldInk = 0xFFD75A;
+constexpr std::uint32_t kLevelInk = 0xBFE8C8;
+constexpr std::uint32_t kValueInk = 0xFFE680;
+constexpr std::uint32_t kClockInk = 0x00FF00;
+constexpr std::uint32_t kNoticeInk = 0xFFF2B0;
+
+// Design units to pixels of the layout.
+class Scaler {
+public:
+    explicit Scaler(double scale) : scale_(scale) {}
+    int operator()(double designUnits) const {
+        return static_cast<int>(std::lround(designUnits * scale_));
+    }
+    void Place(Element &element, double left, double top, double width, double height) const {
+        element.Move((*this)(left), (*this)(top), (*this)(width), (*this)(height));
+    }
+    void Place(Element &element, double left, double top) const {
+        element.Move((*this)(left), (*this)(top));
+    }
+    bool Small() const { return scale_ < 1.0; }
+
+private:
+    double scale_;
+};
+
+void SetPicture(Element &element, int id) {
+    element.Picture = id;
+    if (auto size = platform::PictureSizeOf(id)) {
+        element.Width = size->Width;
+        element.Height = size->Height;
+    }
+}
+
+void StyleLabel(Element &label, int fontSize, std::uint32_t ink, bool bold = false) {
+    label.FontSize = fontSize;
+    label.ForeColor = ink;
+    label.FontBold = bold;
+    label.BackTransparent = true;
+}
+
+// The pictures, design places and looks MainForm is drawn with before any
+// code has run: the start of every layout.
+void ApplyDesignLook(Form &form) {
+    namespace design = platform::design;
+    Element &pic1 = form("Pic1");
+    SetPicture(pic1, design::kGreenTable);
+    pic1.Move(0, 0);
+    SetPicture(form("Pic2"), design::kSmallTable);
+    SetPicture(form("pic3"), design::kGreenTable);
+    SetPicture(form("pic4"), design::kBlueTable);
+
+    struct Still {
+        const char *name;
+        int picture;
+        int left;
+        int top;
+    };
+    for (const Still &still : {Still{"imgDinglan", design::kTopBar, 0, 0},
+                               Still{"imgDilan", design::kBottomBar, 0, 651},
+                               Still{"imgAd2", design::kBanner, 360, 8},
+                               Still{"imgLocation", design::kPlacePanel, 685, 654},
+                               Still{"imgDifen", design::kBaseScorePanel, 8, 568},
+                               Still{"imgBeishu", design::kMultiplierPanel, 8, 608},
+                               Still{"imgDizhu", design::kLandlordFigure, 130, 610},
+                               Still{"Bird", design::kMascot, 936, 680},
+                               Still{"Time_Img", design::kClockPanel, 920, 257},
+                               Still{"LaiZi", design::kWildPanel, 920, 92}}) {
+        Element &element = form(still.name);
+        SetPicture(element, still.picture);
+        element.Move(still.left, still.top);
+    }
+    for (int v = 0; v < 3; ++v) {
+        SetPicture(form("OK", v), design::kOkSign);
+        SetPicture(form("Speak", v), design::kEmptyBubble + v);
+    }
+    for (int i = 0; i < 4; ++i) {
+        SetPicture(form("imgLzkuang", i), design::kWildFrame);
+    }
+    // The local player never gets a bubble; its element keeps this place.
+    form("Speak", 0).Move(344, 40, 81, 81);
+    form("Words").Move(360, 56, 49, 49);
+
+    // Images the layout sizes show their pictures scaled to the element.
+    for (const char *name : {"imgDinglan", "imgDilan", "imgAd2", "imgLocation", "imgDifen",
+                             "imgBeishu", "Bird", "Time_Img", "LaiZi"}) {
+        form(name).Stretch = true;
+    }
+    for (Element &element : form.Elements()) {
+        for (const char *name : {"Tou", "AnNiu", "Operation", "CDjiaodizhu", "CDOpration",
+                                 "imgDipai", "cardImage0", "cardImage1", "cardImage2",
+                                 "shanImage", "btnJiaofen", "imgLaizi", "imgLzkuang"}) {
+            if (element.Name == name) {
+                element.Stretch = true;
+            }
+        }
+    }
+
+    for (const char *name : {"imgDizhu", "Time_Img", "Number", "Speak", "WebBrowser1",
+                             "WebBrowser2"}) {
+        for (Element &element : form.Elements()) {
+            if (element.Name == name) {
+                element.Visible = false;
+            }
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        form("imgLaizi", i).Visible = false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        form("CDjiaodizhu", i).Visible = false;
+    }
+
+    for (int v = 0; v < 3; ++v) {
+        form("Nid", v).Move(0, 0, 150, 18);
+        StyleLabel(form("Nid", v), 9, kNameInk, true);
+        form("Cash", v).Move(0, 0, 150, 18);
+        StyleLabel(form("Cash", v), 9, kGoldInk);
+        form("Level", v).Move(0, 0, 150, 18);
+        StyleLabel(form("Level", v), 9, kLevelInk);
+    }
+    form("Location").Move(760, 668, 250, 20);
+    StyleLabel(form("Location"), 9, kNameInk, true);
+    for (const char *name : {"lblDifen", "lblBeishu"}) {
+        StyleLabel(form(name), 12, kValueInk, true);
+        form(name).Align = platform::TextAlign::Centre;
+    }
+    StyleLabel(form("Number"), 14, kClockInk, true);
+    form("Number").Align = platform::TextAlign::Centre;
+    StyleLabel(form("Lbchat"), 9, kNameInk);
+    for (int i = 0; i < 2; ++i) {
+        Element &list = form("Sysmsg", i);
+        list.FontSize = 9;
+        list.ForeColor = kNoticeInk;
+        list.BackTransparent = true;
+    }
+    Element &chat = form("Chat");
+    chat.FontSize = 10;
+    chat.ForeColor = platform::kBlack;
+    chat.BackColor = platform::kWhite;
+    chat.BackTransparent = false;
+}
+
+void PlaceRow(Form &form, const char *name, int first, int last, int step) {
+    for (int i = first; i <= last; ++i) {
+        Element &element = form(name, i);
+        const Element &before = form(name, i - 1);
+        element.Move(before.Left + step, before.Top);
+    }
+}
+
+}  // namespace
+
+ViewGeometry ViewGeometryFor(platform::ScreenSize screen) {
+    ViewGeometry geometry;
+    if (screen.Width <= 0 || screen.Height <= 0) {
+        geometry.LogicalScreen = screen;
+        return geometry;
+    }
+    double zoom = screen.Width * 3 == screen.Height * 4
+                      ? screen.Width / static_cast<double>(kDesignWidth)
+                      : std::min(screen.Width / static_cast<double>(kSmallTableWidth),
+                                 screen.Height / static_cast<double>(kSmallTableHeight));
+    geometry.Zoom = std::max(1.0, zoom);
+    geometry.LogicalScreen = {static_cast<int>(std::lround(screen.Width / geometry.Zoom)),
+                              static_cast<int>(std::lround(screen.Height / geometry.Zoom))};
+    return geometry;
+}
+
+double TableScaleFor(platform::ScreenSize logicalScreen) {
+    return logicalScreen.Width == kDesignWidth && logicalScreen.Height == kDesignHeight
+               ? kLargeScale
+               : kSmallScale;
+}
+
+void ChooseTableScale(Client &client) {
+    ViewGeometry geometry = ViewGeometryFor(client.services.desktop.Screen());
+    client.table.Zoom = geometry.Zoom;
+    client.table.LogicalScreen = geometry.LogicalScreen;
+    client.table.TableScale = TableScaleFor(geometry.LogicalScreen);
+    Form &main = client.forms.MainForm;
+    main.Left = 0;
+    main.Top = 0;
+    main.Width = geometry.LogicalScreen.Width;
+    main.Height = geometry.LogicalScreen.Height;
+}
+
+void SetUpTable(Client &client) {
+    const Scaler s(client.table.TableScale);
+    client.table.Pictures = MakePictureTables(client.table.TableScale);
+    Form &form = client.forms.MainForm;
+    ApplyDesignLook(form);
+
+    Element &pic1 = form("Pic1");
+    Element &top = form("imgDinglan");
+    Element &bottom = form("imgDilan");
+    pic1.Width = s(kDesignWidth);
+    pic1.Height = s(kDesignHeight);
+    if (s.Small()) {
+        pic1.Picture = form("Pic2").Picture;
+        pic1.ZOrder = 0;  // behind everything, even elements added before it
+        for (int i = 0; i < 2; ++i) {
+            form("Sysmsg", i).FontSize = 8;
+        }
+        bottom.Width = kSmallTableWidth;
+        bottom.Height = s(117);
+        top.Width = kSmallTableWidth;
+        top.Height = s(96);
+    }
+    bottom.Top = pic1.Height - bottom.Height;
+    top.Top = 0;
+    s.Place(form("imgLocation"), 685, 654, 340, 41);
+    Element &location = form("Location");
+    location.Move(static_cast<int>(std::lround(0.742 * pic1.Width)),
+                  static_cast<int>(std::lround(0.87 * pic1.Height)));
+    if (s.Small()) {
+        location.FontSize -= 2;
+    }
+}
+
+void PlaceTableControls(Client &client) {
+    const Scaler s(client.table.TableScale);
+    Form &form = client.forms.MainForm;
+    const PictureTables &pictures = client.table.Pictures;
+
+    Element &laiZi = form("LaiZi");
+    s.Place(laiZi, 920, 92, 114, 145);
+    s.Place(form("Tou", 0), 10, 668, 85, 90);
+    s.Place(form("Tou", 1), 7, 15, 70, 62);
+    s.Place(form("Tou", 2), 693, 15, 70, 62);
+
+    s.Place(form("AnNiu", 0), 573, 730, 50, 30);
+    s.Place(form("AnNiu", 1), 648, 699, 60, 30);
+    for (int k = 2; k <= 8; ++k) {
+        s.Place(form("AnNiu", k), 0, 0, 60, 30);
+    }
+    PlaceRow(form, "AnNiu", 2, 4, s(70));
+    form("AnNiu", 5).Move(form("AnNiu", 1).Left, form("AnNiu", 1).Top + s(32));
+    PlaceRow(form, "AnNiu", 6, 8, s(70));
+    for (int k = 0; k <= 8; ++k) {
+        Element &button = form("AnNiu", k);
+        button.Visible = true;
+        form.BringToFront(button);
+        LoadTablePicture(button, pictures.ToolButtonIds, k <= 2 ? 2 * k : 2 * k + 2);
+    }
+
+    s.Place(form("OK", 0), 460, 610);
+    s.Place(form("OK", 1), 60, 280);
+    s.Place(form("OK", 2), 910, 280);
+
+    Element &play = form("Operation", 0);
+    s.Place(play, 400, 470, 60, 40);
+    for (int i = 1; i <= 2; ++i) {
+        Element &button = form("Operation", i);
+        button.Width = play.Width;
+        button.Height = play.Height;
+        button.Move(static_cast<int>(std::lround(form("Operation", i - 1).Left + 1.3 * button.Width)),
+                    play.Top);
+    }
+    const int locationTop = form("imgLocation").Top;
+    for (int i = 3; i <= 5; ++i) {
+        Element &button = form("Operation", i);
+        button.Width = s(62);
+        button.Height = s(25);
+        // At the edge of the screen, not of the table: on a wide screen they
+        // stand outside the small table.
+        button.Left = client.table.LogicalScreen.Width - button.Width - 10;
+        button.Top = locationTop - (button.Height + s(5)) * (i - 2);
+    }
+
+    for (const char *name : {"CDjiaodizhu", "CDOpration"}) {
+        for (int i = 0; i < 2; ++i) {
+            s.Place(form(name, i), 450, 470, 60, 40);
+        }
+    }
+    s.Place(form("CDjiaopai", 0), 90, 550);
+    s.Place(form("CDjiaopai", 1), 20, 350);
+    s.Place(form("CDjiaopai", 2), 930, 350);
+
+    s.Place(form("imgDipai", 0), 380, 110, 75, 100);
+    for (int i = 1; i <= 2; ++i) {
+        const Element &before = form("imgDipai", i - 1);
+        form("imgDipai", i).Move(before.Left + before.Width + 10, before.Top, before.Width,
+                                 before.Height);
+    }
+
+    for (int i = 0; i < 20; ++i) {
+        Element &own = form("cardImage0", i);
+        own.Width = s(90);
+        own.Height = s(120);
+        for (const char *name : {"cardImage1", "cardImage2"}) {
+            form(name, i).Width = s(80);
+            form(name, i).Height = s(108);
+        }
+    }
+    const int barHeight = form("imgDinglan").Height;
+    form("shanImage", 0).Move(s(30), barHeight, s(200), s(200));
+    form("shanImage", 1).Move(s(700), barHeight, s(200), s(200));
+
+    Element &bid = form("btnJiaofen", 0);
+    bid.Move(s(360), play.Top, s(60), s(40));
+    for (int i = 1; i <= 3; ++i) {
+        Element &button = form("btnJiaofen", i);
+        button.Width = bid.Width;
+        button.Height = bid.Height;
+        button.Move(static_cast<int>(std::lround(form("btnJiaofen", i - 1).Left + 1.2 * button.Width)),
+                    bid.Top);
+    }
+
+    s.Place(form("Speak", 1), 8, 280);
+    s.Place(form("Speak", 2), 936, 280);
+
+    for (int i = 0; i < 4; ++i) {
+        Element &wild = form("imgLaizi", i);
+        wild.Width = s(50);
+        wild.Height = s(75);
+        if (i == 0) {
+            wild.Move(laiZi.Left + s(5), laiZi.Top + s(64));
+        } else {
+            const Element &before = form("imgLaizi", i - 1);
+            wild.Move(static_cast<int>(std::lround(before.Left + 0.25 * wild.Width)), before.Top);
+        }
+        form("imgLzkuang", i).Width = s(80);
+        form("imgLzkuang", i).Height = s(108);
+    }
+
+    s.Place(form("imgBeishu"), 8, 608, 80, 40);
+    s.Place(form("lblBeishu"), 45, 616, 36, 28);
+    s.Place(form("imgDifen"), 8, 568, 80, 40);
+    s.Place(form("lblDifen"), 40, 576, 36, 28);
+    s.Place(form("Lbchat"), 594, 695, 25, 33);
+    for (int i = 0; i < 2; ++i) {
+        Element &list = form("Sysmsg", i);
+        list.Left = s(312);
+        list.Width = s(281);
+        if (s.Small()) {
+            list.Height = static_cast<int>(std::lround((s(26) + 4) / 2.0));
+            list.Top = i == 0 ? s(696) - 2 : form("Sysmsg", 0).Top + form("Sysmsg", 0).Height;
+        } else {
+            list.Height = 13;
+            list.Top = i == 0 ? 696 : 709;
+        }
+    }
+    s.Place(form("Chat"), 312, 732, 250, 33);
+    Element &bird = form("Bird");
+    s.Place(bird, 936, 680, 82, 80);
+    Element &banner = form("imgAd2");
+    s.Place(banner, 360, 8, 300, 75);
+    form("WebBrowser1").Move(bird.Left + s(2), bird.Top + s(2), s(82), s(80));
+    form("WebBrowser2").Move(banner.Left, banner.Top, s(300), s(75));
+
+    Element &clock = form("Time_Img");
+    clock.Move(laiZi.Left, laiZi.Top + laiZi.Height + s(20), s(81), s(38));
+    Element &seconds = form("Number");
+    seconds.Width = s(24);
+    seconds.Height = s(24);
+    PlaceTurnClock(client, -1);
+
+    // Names, coins and levels follow the table picture, not the scale.
+    const Element &pic1 = form("Pic1");
+    struct SeatLabels {
+        double left;
+        double tops[3];
+    };
+    const SeatLabels seats[3] = {{0.173, {0.91, 0.941, 0.968}},
+                                 {0.163, {0.02, 0.055, 0.08}},
+                                 {0.83, {0.02, 0.055, 0.08}}};
+    for (int v = 0; v < 3; ++v) {
+        const char *names[3] = {"Nid", "Cash", "Level"};
+        for (int row = 0; row < 3; ++row) {
+            Element &label = form(names[row], v);
+            label.Move(static_cast<int>(std::lround(seats[v].left * pic1.Width)),
+                       static_cast<int>(std::lround(seats[v].tops[row] * pic1.Height)));
+            label.Visible = true;
+            if (s.Small() && row > 0) {
+                label.FontSize = 8;
+            }
+        }
+    }
+
+    form("Tou", 1).Visible = true;
+    form("Tou", 2).Visible = true;
+    auto hide = [&form](const char *name, int count, bool disable = false) {
+        for (int i = 0; i < count; ++i) {
+            form(name, i).Visible = false;
+            if (disable) {
+                form(name, i).Enabled = false;
+            }
+        }
+    };
+    hide("OK", 3);
+    hide("Operation", 6, true);
+    hide("btnJiaofen", 4, true);
+    hide("CDOpration", 2);
+    hide("CDjiaopai", 3);
+    hide("imgDipai", 3);
+    hide("cardImage0", 20);
+    hide("cardImage1", 20);
+    hide("cardImage2", 20);
+    hide("shanImage", 2);
+    form("Speak", 1).Visible = false;
+    form("Speak", 2).Visible = false;
+    hide("imgLzkuang", 4);
+}
+
+void PlaceTurnClock(Client &client, int viewPos) {
+    const Scaler s(client.table.TableScale);
+    Form &form = client.forms.MainForm;
+    Element &clock = form("Time_Img");
+    const Element &laiZi = form("LaiZi");
+    switch (viewPos) {
+        case 0:
+            s.Place(clock, 800, 550);
+            break;
+        case 1:
+            s.Place(clock, 0, 235);
+            break;
+        case 2:
+            clock.Move(laiZi.Left, s(235));
+            break;
+        default:
+            break;  // the clock stays where it is; its seconds follow it
+    }
+    // The seconds sit on the clock face; the small picture needs them a
+    // little further right.
+    form("Number").Move(clock.Left + s(48) + (s.Small() ? 2 : 0), clock.Top + s(5));
+}
+
+void PlaceLandlordMarker(Client &client, int viewPos) {
+    const Scaler s(client.table.TableScale);
+    Element &marker = client.forms.MainForm("imgDizhu");
+    static constexpr int kPlaces[3][2] = {{130, 610}, {250, 100}, {650, 100}};
+    if (viewPos < 0 || viewPos > 2) {
+        return;
+    }
+    s.Place(marker, kPlaces[viewPos][0], kPlaces[viewPos][1]);
+}
+
+void ShowBackFan(Client &client, int viewPos, int cardCount, int style) {
+    if (viewPos < 1 || viewPos > 2 || cardCount < 1 || cardCount > 20 || style < 0 || style > 1) {
+        return;
+    }
+    Element &fan = client.forms.MainForm("shanImage", viewPos - 1);
+    const int id = PictureId(client.table.Pictures.BackFanIds, style * 20 + cardCount - 1);
+    if (!LoadResourcePicture(fan, id)) {
+        return;
+    }
+    const Scaler s(client.table.TableScale);
+    const platform::PictureSize size = *platform::ResourcePictureSize(id);
+    fan.Width = s(size.Width);
+    fan.Height = s(size.Height);
+}
+
+}  // namespace tw::table
