@@ -1,0 +1,58 @@
+// Byte layout of the deal.
+#include "net/protocol/deal_messages.h"
+
+#include <string>
+
+namespace tw::protocol {
+namespace {
+
+WireCard Checked(WireCard value, std::size_t at) {
+    if (value > 0x7FFFFFFFu) {
+        throw MalformedPacket("4-byte value at byte " + std::to_string(at) + " has its top bit set");
+    }
+    return value;
+}
+
+}  // namespace
+
+WireCard ReadCardLittleEndian(const Packet &packet, std::size_t at) {
+    return Checked(ReadU32LittleEndian(packet, at), at);
+}
+
+WireCard ReadCardBigEndian(const Packet &packet, std::size_t at) {
+    return Checked(ReadU32BigEndian(packet, at), at);
+}
+
+Packet Deal::Encode() const {
+    Packet packet = NewPacket(kDeal, SeatMask);
+    WriteU32BigEndian(packet, 8, WildCard);
+    WriteU32BigEndian(packet, 12, Reserved);
+    for (std::size_t i = 0; i < Hand.size(); ++i) {
+        WriteU32LittleEndian(packet, 16 + 4 * i, Hand[i]);
+    }
+    packet[96] = WildCardCount;
+    for (std::size_t i = 0; i < WildCardCount && i < WildCards.size(); ++i) {
+        WriteU32LittleEndian(packet, 100 + 4 * i, WildCards[i]);
+    }
+    return packet;
+}
+
+Deal Deal::Decode(const Packet &packet) {
+    Deal deal;
+    deal.SeatMask = packet[kSeatAt];
+    deal.WildCard = ReadCardBigEndian(packet, 8);
+    deal.Reserved = ReadCardBigEndian(packet, 12);
+    for (std::size_t i = 0; i < deal.Hand.size(); ++i) {
+        deal.Hand[i] = ReadCardLittleEndian(packet, 16 + 4 * i);
+    }
+    deal.WildCardCount = packet[96];
+    if (deal.WildCardCount > kMaxWildCards) {
+        throw MalformedPacket("a deal with " + std::to_string(deal.WildCardCount) + " wild cards");
+    }
+    for (std::size_t i = 0; i < deal.WildCardCount; ++i) {
+        deal.WildCards[i] = ReadCardLittleEndian(packet, 100 + 4 * i);
+    }
+    return deal;
+}
+
+}  // namespace tw::protocol
