@@ -47,10 +47,11 @@ int main(int argc, char *argv[]) {
     // pictures are made at the resolution of the zoomed screen.
     const tw::table::ViewGeometry geometry = tw::table::ViewGeometryFor(desktop.Screen());
     tw::platform::qt::art::PictureArt art(geometry.Zoom * app.devicePixelRatio());
-    tw::platform::qt::FormView view(main, [&art](int id) { return art.Picture(id); });
+    const tw::platform::qt::PictureSource pictures = [&art](int id) { return art.Picture(id); };
+    tw::platform::qt::FormView view(main, pictures);
     view.SetZoom(geometry.Zoom);
-    main.Events.Resize = [&client] { tw::net::MainForm_Form_Resize(client); };
-    main.Events.Unload = [&client] { tw::net::MainForm_Form_Unload(client); };
+    tw::platform::qt::FormView exitView(client.forms.frmExit, pictures);
+    tw::platform::qt::FormView noticeView(client.forms.frmOtherExit, pictures);
 
     QTimer::singleShot(0, [&client, &desktop] {
         try {

@@ -1,11 +1,13 @@
 // Builds the aggregate and connects the platform's events to the handlers.
 #include "client/client.h"
 
+#include "client/events.h"
 #include "net/login.h"
 #include "net/lobby_link.h"
 #include "net/pump.h"
 #include "sound/sound.h"
 #include "net/reconnect.h"
+#include "net/seats.h"
 
 namespace tw {
 
@@ -27,6 +29,7 @@ Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) 
         clock.CreateTimer(kKeepAliveInterval, [this] { net::TimerKeepAlive_Timer(*this); });
     timers.ConnectTimeout =
         clock.CreateTimer(kConnectTimeout, [this] { net::ConnectTimeout_Timer(*this); });
+    timers.Pause = clock.CreateTimer(net::kNoticePause, [this] { net::Pause_Timer(*this); });
     timers.TimerReconnect =
         clock.CreateTimer(net::kReconnectStartInterval, [this] { net::TimerReconnect_Timer(*this); });
     timers.TimerCount =
@@ -50,6 +53,7 @@ Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) 
         .Closed = [this] { net::Winsock1_Close(*this); },
         .Error = [this](platform::SocketError error) { net::Winsock1_Error(*this, error); },
     });
+    WireEvents(*this);
 }
 
 Client::~Client() {

@@ -22,6 +22,7 @@ struct ClientTimers {
     std::unique_ptr<platform::Timer> ConnectTimeout;  // gives up a first connection
     std::unique_ptr<platform::Timer> LeaveWait;  // lets the leave Packet go out
     std::unique_ptr<platform::Timer> TimerMusic;  // one-shot: the sound that follows a voice
+    std::unique_ptr<platform::Timer> Pause;  // a notice holds the table still
     std::unique_ptr<platform::Timer> TimerReconnect;  // starts the reconnect tries
     std::unique_ptr<platform::Timer> TimerCount;  // one reconnect try per interval
 };
@@ -44,6 +45,8 @@ public:
 
     // Runs after the leave Packet has had its time to go out.
     std::function<void()> AfterLeaveWait;
+    // Runs when a notice's pause is over.
+    std::function<void()> AfterPause;
 
     // The game records file of the current table.
     std::string RecordsPath() const;

@@ -25,4 +25,16 @@ inline constexpr const char *kProxyNeedsIpv4 = "代理方式需要游戏服务�
 inline constexpr const char *kProxyBadCredentials =
     "代理用户名或密码只能使用英文字符，且不超过255个字符！";
 
+inline constexpr const char *kGoldUnit = "金币";
+inline constexpr const char *kGameStartsSoon = "游戏将在15秒内开始";
+inline constexpr const char *kLeftTheGame = "退出了游戏 ";
+inline constexpr const char *kQuitTheGame = "退出了游戏！ ";
+inline constexpr const char *kPlayer = "玩家";
+inline constexpr const char *kQuitGameOver = "退出了游戏！游戏结束！";
+inline constexpr const char *kGoldShortGameOver = "金币不够，退出游戏！游戏结束！";
+inline constexpr const char *kOwnGoldShort = "您的金币不够，请重新注册或充值后继续游戏！";
+inline constexpr const char *kReallyLeave = "您真的要退出吗？";
+inline constexpr const char *kLeavingCostsPoints = "游戏正在进行，逃跑会扣分！";
+inline constexpr const char *kSpectatingOver = "有用户退出，旁观结束！";
+
 }  // namespace tw::texts

@@ -5,14 +5,14 @@
 #include "net/lobby_link.h"
 #include "net/login.h"
 #include "net/reconnect.h"
+#include "net/seats.h"
 #include "net/protocol/packet.h"
 
 namespace tw::net {
 
 namespace {
 
-// Messages whose handling belongs to the game flow, the seats, the plays
-// and chat; they are taken off the wire (and give the session tag) and
+// Messages whose handling belongs to the game flow, the plays and chat; they are taken off the wire (and give the session tag) and
 // otherwise left alone until those parts of the table are in place.
 void Unhandled(Client &) {}
 
@@ -27,12 +27,12 @@ PacketHandler HandlerFor(std::uint8_t msgType) {
         case protocol::kPointsBid:
         case protocol::kPlayReport:
         case protocol::kScoreSheet:
-        case protocol::kReadyOrLeave:
-        case protocol::kChat:
-        case protocol::kSeatTaken:
-        case protocol::kSeatLeft:
-        case protocol::kRemoved:
-        case protocol::kReady: return Unhandled;
+        case protocol::kChat: return Unhandled;
+        case protocol::kReadyOrLeave: return HandleSeatQuit;
+        case protocol::kSeatTaken: return HandleSeatTaken;
+        case protocol::kSeatLeft: return HandleSeatLeft;
+        case protocol::kRemoved: return HandleRemoved;
+        case protocol::kReady: return HandleReadyReport;
         case protocol::kReconnectResult: return HandleReconnectResult;
         default: return nullptr;
     }

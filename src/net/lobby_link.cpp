@@ -7,6 +7,7 @@
 #include "game/reset.h"
 #include "net/protocol/session_messages.h"
 #include "net/proxy_handshake.h"
+#include "net/seats.h"
 #include "net/send_queue.h"
 
 namespace tw::net {
@@ -143,6 +144,7 @@ void CloseTable(Client &client) {
         main("Level", v).Caption.clear();
         game.Hands[static_cast<std::size_t>(v)].LoginId.clear();
         game.Hands[static_cast<std::size_t>(v)].SeatBit = 0;
+        VacatePlayer(client, v);
     }
     platform::Form &hero = client.forms.Hero;
     platform::Form &score = client.forms.Score;
@@ -183,13 +185,17 @@ void CloseTable(Client &client) {
     game.HiddenStopsTimeouts = false;
 }
 
-void ReturnToLobby(Client &client) {
-    client.forms.MainForm.State = platform::WindowState::Minimised;
-    RestoreLobby(client);
+void DropTable(Client &client) {
     client.game.TableReset = false;
     CloseTable(client);
     game::ResetGame(client, false);
     game::ResetTable(client);
+}
+
+void ReturnToLobby(Client &client) {
+    client.forms.MainForm.State = platform::WindowState::Minimised;
+    RestoreLobby(client);
+    DropTable(client);
 }
 
 void SendLeaveNow(Client &client, std::function<void()> then) {

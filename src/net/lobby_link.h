@@ -27,6 +27,8 @@ void MinimizeLobby(Client &client);
 std::uint32_t LobbyWndProc(Client &client, const platform::WindowMessage &message);
 
 void CloseTable(Client &client);
+// Drops the table and clears it for whatever comes next.
+void DropTable(Client &client);
 void ReturnToLobby(Client &client);
 
 // Sends the leave Packet straight to the socket and gives it time to go out

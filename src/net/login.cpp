@@ -5,7 +5,6 @@
 
 #include "client/client.h"
 #include "client/texts.h"
-#include "game/reset.h"
 #include "net/lobby_link.h"
 #include "net/proxy_handshake.h"
 #include "net/pump.h"
@@ -76,12 +75,7 @@ void Winsock1_Connect(Client &client) {
         }
     } else if (client.net.Waiting == ConnectionWait::Login) {
         FinishLoginSend(client);
-        // The rest of the interrupted tick, after the LoginSend channel.
-        TickChannel &login = client.net.Channels[kLoginSend];
-        if (login.Ticks >= Threshold(kLoginSend)) {
-            login.Ticks = 0;
-        }
-        RunTickChannels(client, client.net.ResumeTickAt + 1);
+        ResumeTick(client);
     }
 }
 
@@ -115,10 +109,7 @@ void HandleLoginResult(Client &client) {
     if (client.forms.frmOtherExit.Visible) {
         // The notice of an earlier table is still up: that table is over.
         client.forms.frmOtherExit.Visible = false;
-        client.game.TableReset = false;
-        CloseTable(client);
-        game::ResetGame(client, false);
-        game::ResetTable(client);
+        DropTable(client);
     }
     client.net.LoginPending = false;
     platform::Form &main = client.forms.MainForm;

@@ -2,6 +2,7 @@
 // login packet, command line and flags.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,26 @@ struct ProxyState {
     bool FinishLoadWhenConnected = false;
 };
 
+// The profile of the player in one seat.
+struct PlayerInfo {
+    std::string Nickname;
+    std::string AvatarCode;
+    std::uint8_t Gender = 0;  // not 0 = male
+    std::string Residence;
+    double Points = 0;
+    double Credit = 0;
+    double Gold = 0;
+    std::string LevelTitle;
+    std::int32_t Logins = 0;
+    std::int32_t Drops = 0;
+    std::int32_t Wins = 0;
+    std::int32_t Losses = 0;
+    std::string Title;
+    std::string VoiceCode1;
+    std::string VoiceCode2;
+    std::uint8_t VoiceByte = 0;  // set by the bidding: 3 male, 2 female
+};
+
 // The hidden reconnect controller: tries every 3 s while a game lasts.
 struct ReconnectState {
     bool Loaded = false;
@@ -61,6 +82,10 @@ struct NetState {
 
     // The LoginSend wait for the socket, resumed by the socket's events.
     ConnectionWait Waiting = ConnectionWait::None;
+    // A notice keeps the table still for a moment: no tick runs meanwhile.
+    bool Paused = false;
+    // A tick stopped part-way and waits to be resumed.
+    bool TickSuspended = false;
     // Where the interrupted tick goes on once the wait is over.
     std::size_t ResumeTickAt = 0;
     // A failure of this connection ends the table (the first connection of
@@ -72,6 +97,9 @@ struct NetState {
 
     ProxyState Proxy;
     ReconnectState Reconnect;
+
+    // The players by table position.
+    std::array<PlayerInfo, 3> Players{};
 
     std::string FirstWebAddress;
     std::string SecondWebAddress;

@@ -72,10 +72,11 @@ void RunTickChannels(Client &client, std::size_t from) {
         TickChannel &state = client.net.Channels[static_cast<std::size_t>(channel)];
         if (state.Armed && state.Ticks >= Threshold(channel) && ConditionHolds(client, channel)) {
             RunChannelWork(client, channel);
-            if (client.net.Waiting != ConnectionWait::None) {
-                // LoginSend waits for the socket; the rest of this tick runs
-                // when the wait ends (ResumeTick).
+            if (client.net.Waiting != ConnectionWait::None || client.net.Paused) {
+                // The work waits (for the socket, or a notice's pause); the
+                // rest of this tick runs when the wait ends (ResumeTick).
                 client.net.ResumeTickAt = i;
+                client.net.TickSuspended = true;
                 return;
             }
         }
@@ -84,6 +85,19 @@ void RunTickChannels(Client &client, std::size_t from) {
         }
     }
     client.timers.TimerBong->SetEnabled(true);
+}
+
+void ResumeTick(Client &client) {
+    if (!client.net.TickSuspended) {
+        return;
+    }
+    client.net.TickSuspended = false;
+    const std::size_t at = client.net.ResumeTickAt;
+    TickChannel &state = client.net.Channels[static_cast<std::size_t>(kChannelOrder[at])];
+    if (state.Ticks >= Threshold(kChannelOrder[at])) {
+        state.Ticks = 0;
+    }
+    RunTickChannels(client, at + 1);
 }
 
 void ReceiveDrainWork(Client &client) {

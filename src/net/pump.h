@@ -20,6 +20,8 @@ void TimerBong_Timer(Client &client);
 // Runs the channels of the current tick from position `from` of the channel
 // order; a channel that starts a wait ends the tick early and resumes it.
 void RunTickChannels(Client &client, std::size_t from);
+// Goes on with the tick that a wait interrupted.
+void ResumeTick(Client &client);
 void ReceiveDrainWork(Client &client);
 void PacketDispatcher(Client &client);
 

@@ -20,6 +20,13 @@ public:
     virtual Milliseconds Interval() const = 0;
 };
 
+// The local wall-clock time of day, for the times shown in notices.
+struct TimeOfDay {
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+};
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -27,6 +34,7 @@ public:
     virtual std::unique_ptr<Timer> CreateTimer(Milliseconds interval, std::function<void()> onTick) = 0;
     // Monotonic time since some fixed moment.
     virtual Milliseconds Now() const = 0;
+    virtual TimeOfDay LocalTime() const = 0;
 };
 
 }  // namespace tw::platform

@@ -105,6 +105,8 @@ public:
     bool Topmost = false;
     int Opacity = 255;
     std::uint32_t BackColor = 0x000000;
+    // The user may drag the window by its body (anywhere but its buttons).
+    bool DragByBody = false;
     FormEvents Events;
 
     // Adds an element; its name and index must be new on this form.

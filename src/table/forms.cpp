@@ -71,6 +71,28 @@ void AddScoreElements(Form &form) {
     AddArray(form, "State", 8, ElementKind::ListBox);
 }
 
+void AddDialogElements(Forms &forms) {
+    // Both dialogs are a little translucent over the table.
+    constexpr int kDialogOpacity = 200;
+    Form &exit = forms.frmExit;
+    exit.Opacity = kDialogOpacity;
+    exit.Width = 300;
+    exit.Height = 140;
+    exit.Add("Label1", ElementKind::Label).Move(30, 25, 240, 20);
+    exit.Add("Label2", ElementKind::Label).Move(30, 55, 240, 20);
+    exit.Add("pbCloseMe", ElementKind::Image).Move(60, 90, 65, 30);
+    exit.Add("pbCancel", ElementKind::Image).Move(175, 90, 65, 30);
+
+    Form &notice = forms.frmOtherExit;
+    notice.Opacity = kDialogOpacity;
+    notice.DragByBody = true;
+    notice.Width = 320;
+    notice.Height = 150;
+    notice.Add("Label1", ElementKind::Label).Move(20, 25, 280, 60);
+    notice.Add("imgOK", ElementKind::Image).Move(70, 105, 70, 30);
+    notice.Add("imgCancel", ElementKind::Image).Move(180, 105, 70, 30);
+}
+
 }  // namespace
 
 Forms::Forms() {
@@ -78,6 +100,7 @@ Forms::Forms() {
     AddHeroElements(Hero);
     AddScoreElements(Score);
     Talk.Add("Text1", platform::ElementKind::ListBox);
+    AddDialogElements(*this);
 }
 
 void ShowNotice(platform::Element &list, const std::string &text) {

@@ -24,6 +24,12 @@ public:
     std::unique_ptr<platform::Timer> CreateTimer(Milliseconds interval,
                                                  std::function<void()> onTick) override;
     Milliseconds Now() const override { return now_; }
+    // The virtual day starts at midnight.
+    platform::TimeOfDay LocalTime() const override {
+        const long seconds = static_cast<long>(now_.count() / 1000);
+        return {static_cast<int>(seconds / 3600 % 24), static_cast<int>(seconds / 60 % 60),
+                static_cast<int>(seconds % 60)};
+    }
 
     // Moves time forward, firing every tick that falls due on the way.
     void Advance(Milliseconds span);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QPainter>
 
 #include <algorithm>
@@ -506,6 +507,12 @@ void FormView::Guarded(const char *what, const std::function<void()> &handler) {
 void FormView::mousePressEvent(QMouseEvent *event) {
     QPoint at = ToModel(event->position());
     Element *target = ElementAt(at);
+    if (form_.DragByBody && event->button() == Qt::LeftButton &&
+        (target == nullptr || target->Kind == platform::ElementKind::Label) &&
+        windowHandle() != nullptr) {
+        windowHandle()->startSystemMove();
+        return;
+    }
     if (pressed_ == nullptr) {
         pressed_ = target;  // the element keeps the mouse until the button is released
         pressedButton_ = event->button();

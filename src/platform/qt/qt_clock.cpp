@@ -1,6 +1,7 @@
 // Clock and timers over QTimer and QElapsedTimer.
 #include "platform/qt/qt_clock.h"
 
+#include <QTime>
 #include <QTimer>
 
 #include <algorithm>
@@ -103,5 +104,10 @@ std::unique_ptr<Timer> QtClock::CreateTimer(Milliseconds interval, std::function
 }
 
 Milliseconds QtClock::Now() const { return Milliseconds(elapsed_.elapsed()); }
+
+TimeOfDay QtClock::LocalTime() const {
+    const QTime now = QTime::currentTime();
+    return {now.hour(), now.minute(), now.second()};
+}
 
 }  // namespace tw::platform::qt

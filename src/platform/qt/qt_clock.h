@@ -13,6 +13,7 @@ public:
     // Timers fire on the thread that created them (the UI thread).
     std::unique_ptr<Timer> CreateTimer(Milliseconds interval, std::function<void()> onTick) override;
     Milliseconds Now() const override;
+    TimeOfDay LocalTime() const override;
 
 private:
     QElapsedTimer elapsed_;
