@@ -1,0 +1,187 @@
+// The options of the table server.
+#include "command_line.h"
+
+#include <QCommandLineParser>
+
+namespace tw::server {
+namespace {
+
+std::optional<long long> Number(const QString &text, long long low, long long high) {
+    bool ok = false;
+    const long long value = text.toLongLong(&ok);
+    if (!ok || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<bool> OnOff(const QString &text) {
+    if (text == "on") {
+        return true;
+    }
+    if (text == "off") {
+        return false;
+    }
+    return std::nullopt;
+}
+
+bool IsPrintableAscii(const QString &text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arguments, QString *help) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Tarnwick table server: tables of three seats with bots.");
+    parser.addHelpOption();
+    const QCommandLineOption port("port", "TCP port on 127.0.0.1 (0: any free port).", "port", "47100");
+    const QCommandLineOption seed("seed", "Seed of the deals; the same seed deals the same cards.", "n");
+    const QCommandLineOption stage("stage", "Landlord stage: call or points.", "call|points", "call");
+    const QCommandLineOption wild("wild", "Wild cards on or off.", "on|off", "on");
+    const QCommandLineOption wildCount("wild-count", "Number of wild cards, 1..4.", "n", "4");
+    const QCommandLineOption turnTime("turn-time", "Seconds of a play turn, 5..99.", "s", "20");
+    const QCommandLineOption idleLimit("idle-limit", "Turns that may run out in a row before the client hides the table (0 = never).", "n", "0");
+    const QCommandLineOption kicks("kicks", "Kicks on or off.", "on|off", "on");
+    const QCommandLineOption baseScore("base-score", "Base score of a called landlord.", "n", "10");
+    const QCommandLineOption botDelay("bot-delay", "Milliseconds a bot waits before it acts.", "ms", "800");
+    const QCommandLineOption botFill("bot-fill", "Milliseconds an empty seat waits before a bot takes it.", "ms", "2000");
+    const QCommandLineOption firstPane("first-pane", "Address of the first web pane (at most 100 characters).", "url", "");
+    const QCommandLineOption secondPane("second-pane", "Address of the second web pane (at most 50 characters).", "url", "");
+    const QCommandLineOption secret("secret", "Login key every login must carry (default: any key).", "key", "");
+    const QCommandLineOption database("database", "SQLite file of the players' accounts (default: in memory).", "path", "");
+    const QCommandLineOption refuseLogin("refuse-login", "Fault: answer every login with result 2 or 7.", "2|7");
+    const QCommandLineOption dropSeatAt("drop-seat-at", "Fault: drop the first person's connection at login, seated, deal, landlord, play or sheet.", "moment");
+    const QCommandLineOption refuseReconnect("refuse-reconnect", "Fault: refuse every reconnect.");
+    const QCommandLineOption malformedAt("malformed-at", "Fault: send the first person a malformed packet at a moment (as --drop-seat-at).", "moment");
+    const QCommandLineOption simulate("simulate", "Play N bot-only games without sockets, print one summary line and exit.", "N");
+    parser.addOptions({port, seed, stage, wild, wildCount, turnTime, idleLimit, kicks, baseScore, botDelay,
+                       botFill, firstPane, secondPane, secret, database, refuseLogin, dropSeatAt,
+                       refuseReconnect, malformedAt, simulate});
+    if (help != nullptr) {
+        *help = parser.helpText();
+    }
+    if (!parser.parse(arguments)) {
+        return parser.errorText().toStdString();
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return "unexpected argument: " + parser.positionalArguments().front().toStdString();
+    }
+
+    ServerOptions options;
+    auto bad = [](const QCommandLineOption &option, const QString &value) {
+        return "invalid value for --" + option.names().front().toStdString() + ": " + value.toStdString();
+    };
+    if (auto value = Number(parser.value(port), 0, 65535)) {
+        options.Port = static_cast<std::uint16_t>(*value);
+    } else {
+        return bad(port, parser.value(port));
+    }
+    if (parser.isSet(seed)) {
+        if (auto value = Number(parser.value(seed), 0, 0xFFFFFFFFll)) {
+            options.Seed = static_cast<std::uint32_t>(*value);
+        } else {
+            return bad(seed, parser.value(seed));
+        }
+    }
+    if (parser.value(stage) == "call") {
+        options.Game.Stage = LandlordStage::Call;
+    } else if (parser.value(stage) == "points") {
+        options.Game.Stage = LandlordStage::Points;
+    } else {
+        return bad(stage, parser.value(stage));
+    }
+    if (auto value = OnOff(parser.value(wild))) {
+        options.Deal.Wild = *value;
+    } else {
+        return bad(wild, parser.value(wild));
+    }
+    if (auto value = Number(parser.value(wildCount), 1, 4)) {
+        options.Deal.WildCount = static_cast<int>(*value);
+    } else {
+        return bad(wildCount, parser.value(wildCount));
+    }
+    if (auto value = Number(parser.value(turnTime), 5, 99)) {
+        options.Game.TurnTime = std::chrono::seconds(*value);
+    } else {
+        return bad(turnTime, parser.value(turnTime));
+    }
+    if (auto value = Number(parser.value(idleLimit), 0, 255)) {
+        options.IdleLimit = static_cast<int>(*value);
+    } else {
+        return bad(idleLimit, parser.value(idleLimit));
+    }
+    if (auto value = OnOff(parser.value(kicks))) {
+        options.Game.Kicks = *value;
+    } else {
+        return bad(kicks, parser.value(kicks));
+    }
+    if (auto value = Number(parser.value(baseScore), 1, 1000000)) {
+        options.Game.CallBaseScore = *value;
+    } else {
+        return bad(baseScore, parser.value(baseScore));
+    }
+    if (auto value = Number(parser.value(botDelay), 0, 60000)) {
+        options.BotDelay = std::chrono::milliseconds(*value);
+    } else {
+        return bad(botDelay, parser.value(botDelay));
+    }
+    if (auto value = Number(parser.value(botFill), 0, 3600000)) {
+        options.BotFill = std::chrono::milliseconds(*value);
+    } else {
+        return bad(botFill, parser.value(botFill));
+    }
+    const QString first = parser.value(firstPane);
+    if (first.size() > 100 || !IsPrintableAscii(first)) {
+        return "--first-pane takes at most 100 printable ASCII characters";
+    }
+    const QString second = parser.value(secondPane);
+    if (second.size() > 50 || !IsPrintableAscii(second)) {
+        return "--second-pane takes at most 50 printable ASCII characters";
+    }
+    options.FirstPane = first.toStdString();
+    options.SecondPane = second.toStdString();
+    const QString key = parser.value(secret);
+    if (key.size() > 16 || !IsPrintableAscii(key)) {
+        return "--secret takes at most 16 printable ASCII characters";  // the key field's width
+    }
+    options.Secret = key.toStdString();
+    options.DatabasePath = parser.value(database).toStdString();
+    if (parser.isSet(refuseLogin)) {
+        const QString value = parser.value(refuseLogin);
+        if (value != "2" && value != "7") {
+            return bad(refuseLogin, value);
+        }
+        options.RefuseLogin = value.toInt();
+    }
+    if (parser.isSet(dropSeatAt)) {
+        auto moment = MomentFromName(parser.value(dropSeatAt).toStdString());
+        if (!moment) {
+            return bad(dropSeatAt, parser.value(dropSeatAt));
+        }
+        options.DropSeatAt = *moment;
+    }
+    options.RefuseReconnect = parser.isSet(refuseReconnect);
+    if (parser.isSet(malformedAt)) {
+        auto moment = MomentFromName(parser.value(malformedAt).toStdString());
+        if (!moment) {
+            return bad(malformedAt, parser.value(malformedAt));
+        }
+        options.MalformedAt = *moment;
+    }
+    if (parser.isSet(simulate)) {
+        if (auto value = Number(parser.value(simulate), 1, 100000000)) {
+            options.SimulateGames = static_cast<int>(*value);
+        } else {
+            return bad(simulate, parser.value(simulate));
+        }
+    }
+    return options;
+}
+
+}  // namespace tw::server
