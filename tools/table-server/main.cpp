@@ -1,12 +1,14 @@
 // tarnwick-server: reads the command line and either plays bot-only games
 // (--simulate) or serves tables on loopback until it is stopped.
 #include <QCoreApplication>
+#include <QDateTime>
 
 #include <cstdio>
 #include <random>
 
 #include "command_line.h"
 #include "simulation.h"
+#include "table_server.h"
 
 int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
@@ -27,5 +29,15 @@ int main(int argc, char *argv[]) {
         std::printf("%s\n", report.Summary().c_str());
         return report.Passed() ? 0 : 1;
     }
-    return 0;
+    auto log = [](const std::string &line) {
+        const QByteArray time = QTime::currentTime().toString("HH:mm:ss.zzz").toLatin1();
+        std::fprintf(stderr, "%s tarnwick-server: %s\n", time.constData(), line.c_str());
+        std::fflush(stderr);
+    };
+    log("seed " + std::to_string(*options.Seed));
+    tw::server::TableServer server(options, std::make_unique<tw::server::MemoryAccountStore>(), log);
+    if (!server.Listen()) {
+        return 1;
+    }
+    return QCoreApplication::exec();
 }

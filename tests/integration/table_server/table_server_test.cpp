@@ -1,0 +1,444 @@
+// The table server in this process, on 127.0.0.1 with port 0, against
+// scripted clients: login, seats and ViewPos, a whole game, reconnect with
+// the session tag, leave, chat, refused logins and faults.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cards/rules/card.h"
+#include "net/protocol/bidding_messages.h"
+#include "net/protocol/chat_messages.h"
+#include "net/protocol/deal_messages.h"
+#include "net/protocol/kick_messages.h"
+#include "net/protocol/play_messages.h"
+#include "net/protocol/score_messages.h"
+#include "net/protocol/seat_messages.h"
+#include "net/protocol/session_messages.h"
+#include "scripted_client.h"
+#include "simulation.h"
+#include "table_server.h"
+
+namespace tw::server {
+namespace {
+
+namespace proto = tw::protocol;
+using test::ScriptedClient;
+using test::WaitFor;
+
+int ViewPos(std::uint8_t mask, std::uint8_t own) {
+    return (rules::HighBit(mask) - rules::HighBit(own) + 3) % 3;
+}
+
+ServerOptions FastOptions() {
+    ServerOptions options;
+    options.Port = 0;
+    options.Seed = 11;
+    options.BotDelay = std::chrono::milliseconds(0);
+    options.BotFill = std::chrono::milliseconds(0);
+    return options;
+}
+
+class TableServerTest : public ::testing::Test {
+protected:
+    void Start(ServerOptions options) {
+        server_ = std::make_unique<TableServer>(std::move(options), std::make_unique<MemoryAccountStore>(),
+                                                [this](const std::string &line) { log.push_back(line); });
+        ASSERT_TRUE(server_->Listen());
+    }
+    std::unique_ptr<ScriptedClient> Client() {
+        auto client = std::make_unique<ScriptedClient>(server_->Port());
+        EXPECT_TRUE(client->Connected());
+        return client;
+    }
+    bool Logged(const std::string &text) const {
+        return std::any_of(log.begin(), log.end(), [&](const std::string &line) {
+            return line.find(text) != std::string::npos;
+        });
+    }
+
+    std::vector<std::string> log;
+
+private:
+    std::unique_ptr<TableServer> server_;
+};
+
+// Plays one seat the simplest legal way: calls, declines kicks, leads its
+// lowest card and passes otherwise. It reads only what the server sends.
+class SimplePlayer {
+public:
+    // Handles the packets of `client` from `next` on; true once a score sheet came.
+    bool Step(ScriptedClient &client) {
+        for (; next_ < client.received.size(); ++next_) {
+            const proto::Packet packet = client.received[next_];
+            EXPECT_TRUE(packet[3] < 9 || packet[3] > 9 || DecodesCleanly(packet));
+            switch (packet[proto::kMsgTypeAt]) {
+                case proto::kSeatTaken:
+                    own_ = packet[proto::kSeatAt];
+                    break;
+                case proto::kDeal: {
+                    const proto::Deal deal = proto::Deal::Decode(packet);
+                    hand_.assign(deal.Hand.begin(), deal.Hand.end());
+                    ++deals;
+                    break;
+                }
+                case proto::kCallLandlord: {
+                    const proto::CallStage stage = proto::CallStage::Decode(packet);
+                    if (stage.BottomCardMessage && stage.ReportedSeatMask == own_) {
+                        hand_.insert(hand_.end(), stage.BottomCards.begin(), stage.BottomCards.end());
+                    }
+                    if (stage.Prompt != 0 && stage.Prompt != proto::CallStage::kEverybodyPassed &&
+                        stage.AskedSeatMask == own_) {
+                        client.Send(proto::CallAnswer{own_, true}.Encode());
+                    }
+                    break;
+                }
+                case proto::kKick: {
+                    const proto::KickReport report = proto::KickReport::Decode(packet);
+                    if (report.OfferLevel != 0 && report.OfferSeatMask == own_) {
+                        client.Send(proto::KickAnswer{own_, proto::kKickDeclined}.Encode());
+                    }
+                    break;
+                }
+                case proto::kPlayReport: {
+                    const proto::PlayReport report = proto::PlayReport::Decode(packet);
+                    if (report.ActingSeatMask == own_) {
+                        for (std::size_t k = 0; k < report.Count; ++k) {
+                            std::erase_if(hand_, [&](rules::CardCode card) {
+                                return rules::CardIdOf(card) == rules::CardIdOf(report.Cards[k]);
+                            });
+                        }
+                        ownPlays += report.Count > 0 ? 1 : 0;
+                    }
+                    if (report.NextSeatMask == own_) {
+                        Act(client, report.FreeLead);
+                    }
+                    break;
+                }
+                case proto::kScoreSheet:
+                    sheet = proto::ScoreSheet::Decode(packet);
+                    ++next_;
+                    return true;
+                default:
+                    break;
+            }
+        }
+        return false;
+    }
+
+    // Reads the packets of a new connection from its first one.
+    void Reconnected() { next_ = 0; }
+    const std::vector<rules::CardCode> &Hand() const { return hand_; }
+    std::uint8_t Own() const { return own_; }
+
+    // Called before the lead goes out: lets a test send something first.
+    std::function<void(ScriptedClient &, const SimplePlayer &)> BeforeLead;
+    std::optional<proto::ScoreSheet> sheet;
+    int deals = 0;
+    int ownPlays = 0;
+
+    proto::PlayRequest LowestSingle() const {
+        const rules::CardCode card = *std::min_element(hand_.begin(), hand_.end(), [](auto a, auto b) {
+            return rules::HandSortKey(a, true) < rules::HandSortKey(b, true);
+        });
+        proto::PlayRequest play;
+        play.SeatMask = own_;
+        play.Kind = 1;
+        play.Count = 1;
+        play.CardIds[0] = static_cast<std::uint8_t>(rules::CardIdOf(card));
+        if (rules::IsWild(card)) {
+            play.WildCount = 1;
+            play.WildRecords[0] = {static_cast<std::uint8_t>(rules::RankOf(card) * 16 + rules::SuitBitOf(card)),
+                                   static_cast<std::uint8_t>(rules::RankOf(card)), 1,
+                                   static_cast<std::uint8_t>(rules::CardIdOf(card))};
+        }
+        return play;
+    }
+
+private:
+    void Act(ScriptedClient &client, bool freeLead) {
+        if (!freeLead) {
+            proto::PlayRequest pass;
+            pass.SeatMask = own_;
+            pass.IsPass = true;
+            client.Send(pass.Encode());
+            return;
+        }
+        if (BeforeLead) {
+            BeforeLead(client, *this);
+            BeforeLead = nullptr;
+        }
+        client.Send(LowestSingle().Encode());
+    }
+
+    std::size_t next_ = 0;
+    std::uint8_t own_ = 0;
+    std::vector<rules::CardCode> hand_;
+};
+
+TEST_F(TableServerTest, ThreePeopleAreSeatedAndSeeEachSeatOnceFromTheirOwn) {
+    ServerOptions options = FastOptions();
+    options.BotFill = std::chrono::milliseconds(600000);  // no bots: three people fill the table
+    options.FirstPane = "http://127.0.0.1/first";
+    options.Game.TurnTime = std::chrono::seconds(25);
+    options.IdleLimit = 3;
+    Start(options);
+    std::vector<std::unique_ptr<ScriptedClient>> clients;
+    const std::vector<std::string> ids = {"ann", "bob", "cid"};
+    for (const auto &id : ids) {
+        clients.push_back(Client());
+        clients.back()->Login(id);
+        // Each waits for its own seat before the next one comes.
+        ASSERT_TRUE(WaitFor([&] { return !clients.back()->OfType(proto::kSeatTaken).empty(); }));
+    }
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        ScriptedClient &client = *clients[i];
+        ASSERT_TRUE(WaitFor([&] { return client.OfType(proto::kSeatTaken).size() == 3; }));
+        const proto::LoginResult result = proto::LoginResult::Decode(client.OfType(proto::kLogin).at(0));
+        EXPECT_EQ(result.Result, proto::LoginResult::kAccepted);
+        EXPECT_EQ(result.TurnTime, 25);
+        EXPECT_EQ(result.IdleLimit, 3);
+        EXPECT_EQ(result.FirstAddress, "http://127.0.0.1/first");
+        // The tag is not 0, 0 and the same on every packet to this client.
+        EXPECT_NE(client.tag, proto::SessionTag{});
+        std::vector<int> viewPositions;
+        std::uint8_t own = 0;
+        for (const auto &packet : client.OfType(proto::kSeatTaken)) {
+            const proto::SeatTaken seat = proto::SeatTaken::Decode(packet);
+            EXPECT_EQ(proto::ReadSessionTag(packet), client.tag);
+            own = own == 0 ? seat.OwnSeatMask : own;
+            EXPECT_EQ(seat.OwnSeatMask, own);
+            const int view = ViewPos(seat.SeatMask, own);
+            viewPositions.push_back(view);
+            EXPECT_EQ(seat.LoginId == ids[i], view == 0);
+            EXPECT_EQ(seat.Profile.Nickname, seat.LoginId);
+            EXPECT_EQ(seat.Profile.Gold, static_cast<std::uint64_t>(kStartingGold));
+            EXPECT_EQ(seat.Profile.LevelTitle, "第一级");
+        }
+        std::sort(viewPositions.begin(), viewPositions.end());
+        EXPECT_EQ(viewPositions, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(own, 1 << i);
+    }
+    // A full table of people is dealt without bots.
+    for (auto &client : clients) {
+        EXPECT_TRUE(WaitFor([&] { return !client->OfType(proto::kDeal).empty(); }));
+    }
+}
+
+TEST_F(TableServerTest, RefusedLoginsGetTheirResultAndAreClosed) {
+    struct Row {
+        std::string name;
+        int refuse;
+        std::string secret;
+        std::string key;
+        int result;
+    };
+    const std::vector<Row> rows = {
+        {"fault 2", 2, "", "k", 2},
+        {"fault 7", 7, "", "k", 7},
+        {"wrong key", 0, "sesame", "guess", 3},
+        {"right key", 0, "sesame", "sesame", 1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ServerOptions options = FastOptions();
+        options.RefuseLogin = row.refuse;
+        options.Secret = row.secret;
+        Start(options);
+        auto client = Client();
+        client->Login("dee", row.key);
+        std::size_t from = 0;
+        const auto result = client->Next(proto::kLogin, from);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ((*result)[15], row.result);
+        if (row.result != 1) {
+            EXPECT_TRUE(client->Closed());
+            EXPECT_TRUE(client->OfType(proto::kSeatTaken).empty());
+        }
+        // The key never reaches the log.
+        for (const auto &line : log) {
+            EXPECT_EQ(line.find("sesame"), std::string::npos) << line;
+            EXPECT_EQ(line.find("guess"), std::string::npos) << line;
+        }
+    }
+}
+
+TEST_F(TableServerTest, ScriptedClientPlaysAWholeGameAgainstBots) {
+    Start(FastOptions());
+    auto client = Client();
+    client->Login("eve");
+    SimplePlayer player;
+    // Before its first lead the client tries a card it does not hold, a
+    // malformed play and a pass on a free lead: all three are refused and the
+    // game waits for a real move.
+    player.BeforeLead = [](ScriptedClient &c, const SimplePlayer &p) {
+        proto::PlayRequest foreign = p.LowestSingle();
+        foreign.CardIds[0] = 127;
+        c.Send(foreign.Encode());
+        proto::Packet empty = p.LowestSingle().Encode();
+        empty[17] = 0;
+        c.Send(empty);
+        proto::PlayRequest pass;
+        pass.SeatMask = p.Own();
+        pass.IsPass = true;
+        c.Send(pass.Encode());
+    };
+    ASSERT_TRUE(WaitFor([&] { return player.Step(*client); }));
+    ASSERT_TRUE(player.sheet.has_value());
+    EXPECT_EQ(player.deals, 1);
+    EXPECT_GE(player.ownPlays, 1);
+    EXPECT_TRUE(Logged("not in its hand"));
+    EXPECT_TRUE(Logged("malformed"));
+    EXPECT_TRUE(Logged("a pass on a free lead"));
+
+    // The first play report after the lead prompt is the client's own lowest single.
+    const auto reports = client->OfType(proto::kPlayReport);
+    const auto firstPlay = std::find_if(reports.begin(), reports.end(),
+                                        [](const proto::Packet &p) { return p[17] != 0; });
+    ASSERT_NE(firstPlay, reports.end());
+    EXPECT_EQ((*firstPlay)[6], player.Own());
+    EXPECT_EQ((*firstPlay)[17], 1);
+
+    // The sheet: one row per seat, money moves only by the tax, levels shown.
+    const proto::ScoreSheet &sheet = *player.sheet;
+    std::int64_t sum = 0;
+    std::vector<int> masks;
+    for (const auto &row : sheet.Rows) {
+        sum += row.Final;
+        masks.push_back(row.SeatMask);
+        EXPECT_GE(row.Level, 1);
+        EXPECT_LE(row.Level, 40);
+        EXPECT_LE(std::llabs(row.Final), std::llabs(row.Total));
+    }
+    EXPECT_LE(sum, 0);
+    std::sort(masks.begin(), masks.end());
+    EXPECT_EQ(masks, (std::vector<int>{1, 2, 4}));
+    // The two revealed hands are the other seats.
+    EXPECT_NE(sheet.RevealedSeatMasks[0], player.Own());
+    EXPECT_NE(sheet.RevealedSeatMasks[1], player.Own());
+    EXPECT_NE(sheet.RevealedSeatMasks[0], sheet.RevealedSeatMasks[1]);
+
+    // Ready for the next game: reported with 23 to the table, and dealt again.
+    client->Send(proto::ReadyOrLeave{player.Own(), true}.Encode());
+    ASSERT_TRUE(WaitFor([&] {
+        player.Step(*client);
+        return player.deals == 2;
+    }));
+    bool sawOwnReady = false;
+    for (const auto &packet : client->OfType(proto::kReady)) {
+        sawOwnReady |= proto::ReadyReport::Decode(packet).LoginId == "eve";
+    }
+    EXPECT_TRUE(sawOwnReady);
+}
+
+TEST_F(TableServerTest, AReconnectWithTheSessionTagResumesTheGame) {
+    ServerOptions options = FastOptions();
+    options.DropSeatAt = Moment::Deal;
+    Start(options);
+    auto first = Client();
+    first->Login("fay");
+    SimplePlayer player;
+    ASSERT_TRUE(WaitFor([&] {
+        player.Step(*first);
+        return player.deals == 1;
+    }));
+    ASSERT_TRUE(first->Closed());
+    const proto::SessionTag tag = first->tag;
+
+    // A wrong tag is refused; the right one gets the seat back.
+    auto stranger = Client();
+    stranger->SendRaw(proto::LoginRequest{proto::kReconnect, "fay", "key", {tag.Low, static_cast<std::uint8_t>(tag.High ^ 1)}}.Encode());
+    std::size_t from = 0;
+    const auto refused = stranger->Next(proto::kReconnectResult, from);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ((*refused)[15], 0);
+
+    auto second = Client();
+    second->SendRaw(proto::LoginRequest{proto::kReconnect, "fay", "key", tag}.Encode());
+    from = 0;
+    const auto accepted = second->Next(proto::kReconnectResult, from);
+    ASSERT_TRUE(accepted.has_value());
+    EXPECT_EQ((*accepted)[15], 1);
+    // The rest of the game arrives on the new connection and the client plays it out.
+    SimplePlayer resumed = player;
+    resumed.Reconnected();
+    ASSERT_TRUE(WaitFor([&] { return resumed.Step(*second); }));
+    EXPECT_TRUE(resumed.sheet.has_value());
+    // It answered its own prompts: it called, so it led at least once.
+    EXPECT_GT(resumed.ownPlays, 0);
+    EXPECT_TRUE(Logged("reconnect of 'fay' with"));
+    EXPECT_EQ(second->tag, tag);
+}
+
+TEST_F(TableServerTest, AReconnectIsRefusedWhenTheFaultSaysSo) {
+    ServerOptions options = FastOptions();
+    options.DropSeatAt = Moment::Deal;
+    options.RefuseReconnect = true;
+    Start(options);
+    auto first = Client();
+    first->Login("gus");
+    std::size_t from = 0;
+    ASSERT_TRUE(first->Next(proto::kDeal, from).has_value());
+    ASSERT_TRUE(first->Closed());
+    auto second = Client();
+    second->SendRaw(proto::LoginRequest{proto::kReconnect, "gus", "key", first->tag}.Encode());
+    from = 0;
+    const auto result = second->Next(proto::kReconnectResult, from);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ((*result)[15], 0);
+    EXPECT_TRUE(second->Closed());
+}
+
+TEST_F(TableServerTest, ChatIsEchoedWithTheSpeakersSeatAndALeaveIsReported) {
+    ServerOptions options = FastOptions();
+    options.BotFill = std::chrono::milliseconds(600000);
+    Start(options);
+    auto hal = Client();
+    hal->Login("hal");
+    ASSERT_TRUE(WaitFor([&] { return hal->OfType(proto::kSeatTaken).size() == 1; }));
+    auto ivy = Client();
+    ivy->Login("ivy");
+    ASSERT_TRUE(WaitFor([&] { return hal->OfType(proto::kSeatTaken).size() == 2; }));
+    const std::uint8_t ivySeat = proto::SeatTaken::Decode(ivy->OfType(proto::kSeatTaken).at(0)).OwnSeatMask;
+
+    ivy->Send(proto::ChatLine{ivySeat, "你好 hal"}.Encode());
+    for (ScriptedClient *client : {hal.get(), ivy.get()}) {
+        std::size_t from = 0;
+        const auto line = client->Next(proto::kChat, from);
+        ASSERT_TRUE(line.has_value());
+        const proto::ChatLine chat = proto::ChatLine::Decode(*line);
+        EXPECT_EQ(chat.SeatMask, ivySeat);
+        EXPECT_EQ(chat.Text, "你好 hal");
+    }
+    // A packet with a stale tag is ignored and logged.
+    proto::Packet stale = proto::ChatLine{ivySeat, "stale"}.Encode();
+    stale[260] ^= 0xFF;
+    ivy->SendRaw(stale);
+
+    ivy->Send(proto::ReadyOrLeave{ivySeat, false}.Encode());
+    std::size_t from = 0;
+    const auto left = hal->Next(proto::kSeatLeft, from);
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(proto::SeatLeft::Decode(*left).LoginId, "ivy");
+    EXPECT_TRUE(Logged("stale session tag"));
+    EXPECT_EQ(hal->OfType(proto::kChat).size(), 1u);
+}
+
+TEST_F(TableServerTest, TheMalformedFaultSendsAPacketNoDecoderAccepts) {
+    ServerOptions options = FastOptions();
+    options.MalformedAt = Moment::Deal;
+    Start(options);
+    auto client = Client();
+    client->Login("jo");
+    ASSERT_TRUE(WaitFor([&] { return client->OfType(proto::kDeal).size() >= 2; }));
+    const auto deals = client->OfType(proto::kDeal);
+    EXPECT_NO_THROW(proto::Deal::Decode(deals[0]));
+    EXPECT_THROW(proto::Deal::Decode(deals[1]), proto::MalformedPacket);
+}
+
+}  // namespace
+}  // namespace tw::server

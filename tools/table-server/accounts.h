@@ -1,0 +1,41 @@
+// The players' gold, points and statistics, kept across games (and across
+// restarts when a database file is given).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace tw::server {
+
+struct Account {
+    std::int64_t Gold = 0;
+    std::int64_t Points = 0;
+    std::int64_t Credit = 100;
+    std::int32_t Logins = 0;
+    std::int32_t Drops = 0;
+    std::int32_t Wins = 0;
+    std::int32_t Losses = 0;
+};
+
+inline constexpr std::int64_t kStartingGold = 50000;
+
+class AccountStore {
+public:
+    virtual ~AccountStore() = default;
+    // The account of a login id; a new one starts with kStartingGold.
+    virtual Account Load(const std::string &loginId) = 0;
+    virtual void Save(const std::string &loginId, const Account &account) = 0;
+};
+
+class MemoryAccountStore : public AccountStore {
+public:
+    Account Load(const std::string &loginId) override;
+    void Save(const std::string &loginId, const Account &account) override;
+
+private:
+    std::map<std::string, Account> accounts_;
+};
+
+}  // namespace tw::server
