@@ -57,6 +57,12 @@ void RunChannelWork(Client &client, int channel) {
     }
 }
 
+// A wait that holds the tick: the socket for a login, or a notice's pause.
+// (The proxy handshake waits outside any tick.)
+bool IsWaiting(const NetState &net) {
+    return net.Waiting == ConnectionWait::Login || net.Paused;
+}
+
 bool ConditionHolds(const Client &client, int channel) {
     if (channel == kTurnClock || channel == kStartClock) {
         return client.net.LoggedIn;
@@ -71,8 +77,9 @@ void RunTickChannels(Client &client, std::size_t from) {
         const int channel = kChannelOrder[i];
         TickChannel &state = client.net.Channels[static_cast<std::size_t>(channel)];
         if (state.Armed && state.Ticks >= Threshold(channel) && ConditionHolds(client, channel)) {
+            const bool waitingBefore = IsWaiting(client.net);
             RunChannelWork(client, channel);
-            if (client.net.Waiting != ConnectionWait::None || client.net.Paused) {
+            if (!waitingBefore && IsWaiting(client.net)) {
                 // The work waits (for the socket, or a notice's pause); the
                 // rest of this tick runs when the wait ends (ResumeTick).
                 client.net.ResumeTickAt = i;

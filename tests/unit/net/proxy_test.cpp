@@ -153,6 +153,41 @@ TEST_F(ProxyTest, SettingsThatCannotMakeARequestAreReportedBeforeAnythingIsSent)
     }
 }
 
+TEST_F(ProxyTest, AReconnectTryRepeatsTheHandshakeWhileTheTableKeepsTicking) {
+    StartThroughProxy();
+    socket.Accept();
+    socket.Deliver({5, 0});
+    socket.Deliver({5, 0, 0, 1, 0, 0, 0, 0, 0, 0});
+    Sent();
+    protocol::LoginResult accepted;
+    accepted.Result = 1;
+    Deliver(accepted.Encode());
+    Deliver(ServerPacket(200, 0x31, 0x32));
+    Ticks(4);
+    ASSERT_TRUE(client->net.LoggedIn);
+    client->game.GameInProgress = true;
+    client->timers.TimerKeepAlive->SetEnabled(false);
+
+    socket.HangUp();
+    Ticks(1);
+    Seconds(3.1);
+    ASSERT_EQ(socket.Connects().size(), 2u);
+    EXPECT_EQ(socket.Connects().back().Host, "127.0.0.9");
+    // The handshake waits outside any tick: the heartbeat goes on.
+    Ticks(10);
+    EXPECT_TRUE(client->timers.TimerBong->Enabled());
+    socket.Accept();
+    EXPECT_EQ(OnlySent(), (fakes::Bytes{5, 2, 0, 2}));
+    socket.Deliver({5, 0});
+    Sent();
+    socket.Deliver({5, 0, 0, 1, 0, 0, 0, 0, 0, 0});
+    const auto reconnect = OnlySent();
+    ASSERT_EQ(reconnect.size(), protocol::kPacketSize);
+    EXPECT_EQ(reconnect[3], protocol::kReconnect);
+    EXPECT_EQ(reconnect[260], 0x31);
+    EXPECT_EQ(reconnect[261], 0x32);
+}
+
 TEST_F(ProxyTest, ConnectAgainIsANewLoginEvenAfterAReconnectTry) {
     StartThroughProxy();
     socket.Accept();
