@@ -1,5 +1,5 @@
-// The players' gold, points and statistics, kept across games (and across
-// restarts when a database file is given).
+// The players' gold, points and statistics, kept across the games of one run
+// of the server.
 #pragma once
 
 #include <cstdint>

@@ -54,14 +54,13 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
     const QCommandLineOption firstPane("first-pane", "Address of the first web pane (at most 100 characters).", "url", "");
     const QCommandLineOption secondPane("second-pane", "Address of the second web pane (at most 50 characters).", "url", "");
     const QCommandLineOption secret("secret", "Login key every login must carry (default: any key).", "key", "");
-    const QCommandLineOption database("database", "SQLite file of the players' accounts (default: in memory).", "path", "");
     const QCommandLineOption refuseLogin("refuse-login", "Fault: answer every login with result 2 or 7.", "2|7");
     const QCommandLineOption dropSeatAt("drop-seat-at", "Fault: drop the first person's connection at login, seated, deal, landlord, play or sheet.", "moment");
     const QCommandLineOption refuseReconnect("refuse-reconnect", "Fault: refuse every reconnect.");
     const QCommandLineOption malformedAt("malformed-at", "Fault: send the first person a malformed packet at a moment (as --drop-seat-at).", "moment");
     const QCommandLineOption simulate("simulate", "Play N bot-only games without sockets, print one summary line and exit.", "N");
     parser.addOptions({port, seed, stage, wild, wildCount, turnTime, idleLimit, kicks, baseScore, botDelay,
-                       botFill, firstPane, secondPane, secret, database, refuseLogin, dropSeatAt,
+                       botFill, firstPane, secondPane, secret, refuseLogin, dropSeatAt,
                        refuseReconnect, malformedAt, simulate});
     if (help != nullptr) {
         *help = parser.helpText();
@@ -151,7 +150,6 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
         return "--secret takes at most 16 printable ASCII characters";  // the key field's width
     }
     options.Secret = key.toStdString();
-    options.DatabasePath = parser.value(database).toStdString();
     if (parser.isSet(refuseLogin)) {
         const QString value = parser.value(refuseLogin);
         if (value != "2" && value != "7") {

@@ -28,7 +28,6 @@ struct ServerOptions {
     std::string FirstPane;
     std::string SecondPane;
     std::string Secret;  // empty: any key is accepted
-    std::string DatabasePath;  // empty: accounts live in memory only
 
     // Test faults.
     int RefuseLogin = 0;  // 0, or the result byte (2 or 7) every login gets
