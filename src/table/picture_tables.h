@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 
+#include "cards/rules/card.h"
 #include "platform/form.h"
 
 namespace tw::table {
@@ -28,9 +29,9 @@ inline constexpr int kDiamonds = 0;
 inline constexpr int kClubs = 1;
 inline constexpr int kHearts = 2;
 inline constexpr int kSpades = 3;
-inline constexpr int kSmallJokerRank = 16;
-inline constexpr int kBigJokerRank = 17;
-inline constexpr int kCardBackIndex = 18;  // CardFaceIds entry of the card back
+using rules::kBigJokerRank;
+using rules::kSmallJokerRank;
+inline constexpr int kCardBackIndex = rules::kCardBackFace;  // CardFaceIds entry of the card back
 
 // The face index of a card: rank (3..15, 16 and 17 for the jokers) + 16 x suit.
 constexpr int FaceIndex(int rank, int suit) { return rank + 16 * suit; }

@@ -170,7 +170,7 @@ bool ReadExactly(int fd, std::uint8_t *data, std::size_t size, std::chrono::mill
 
 std::string WindowMessagesFolder() {
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-    // The base directory specification says relative values are to be ignored.
+    // Relative values are to be ignored, as the XDG base-directory rules say.
     if (runtime != nullptr && runtime[0] == '/') {
         return std::string(runtime) + "/window-messages";
     }
