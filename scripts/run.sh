@@ -22,6 +22,11 @@ trap cleanup EXIT INT TERM
 if [ -x "$bin/tarnwick-server" ]; then
   "$bin/tarnwick-server" --port "$port" &
   pids+=($!)
+  # The client connects at once: wait until the server listens.
+  for _ in $(seq 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+    sleep 0.1
+  done
 fi
 "$bin/tarnwick-lobby" --server-host 127.0.0.1 --server-port "$port" --seat &
 pids+=($!)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -294,6 +295,38 @@ TEST_F(ClientProcessTest, SeatsFillAndALossBetweenGamesReturnsToTheLobby) {
     ASSERT_TRUE(WaitFor([&] { return Posted().back() == 1024u; }));
     EXPECT_EQ(server.connections, 1);
     EXPECT_EQ(process_.state(), QProcess::Running);
+}
+
+TEST_F(ClientProcessTest, IsSeatedAtTheTableServerWithTwoBots) {
+    QProcess server;
+    server.setProcessChannelMode(QProcess::SeparateChannels);
+    server.start(TABLE_SERVER_PATH,
+                 {"--port", "0", "--seed", "7", "--bot-fill", "100"});
+    ASSERT_TRUE(server.waitForStarted(kGuardMs));
+    QByteArray log;
+    int port = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        log += server.readAllStandardError();
+        const QRegularExpressionMatch match =
+            QRegularExpression("listening on 127\\.0\\.0\\.1:(\\d+)").match(QString::fromUtf8(log));
+        port = match.hasMatch() ? match.captured(1).toInt() : 0;
+        return port != 0;
+    }));
+
+    StartLobby();
+    StartClient({QString("player1$$127.0.0.1$%1$Room$0$$0$$$").arg(port)});
+    // Logged in: 22, 771, then 771 again; the bots fill the table, which is
+    // maximised over the minimised game hall.
+    ASSERT_TRUE(WaitFor([&] { return Posted().size() >= 3; }));
+    EXPECT_EQ(Posted()[2], 771u);
+    ASSERT_TRUE(WaitFor([&] {
+        return std::any_of(received_.begin(), received_.end(), [](const auto &m) {
+            return m.Number == tw::platform::kSysCommand &&
+                   m.WParam == tw::platform::kCommandMinimise;
+        });
+    }));
+    server.kill();
+    server.waitForFinished(kGuardMs);
 }
 
 TEST_F(ClientProcessTest, WithoutACommandLineItWarnsAndEnds) {
