@@ -50,8 +50,11 @@ int main(int argc, char *argv[]) {
     const tw::platform::qt::PictureSource pictures = [&art](int id) { return art.Picture(id); };
     tw::platform::qt::FormView view(main, pictures);
     view.SetZoom(geometry.Zoom);
+    // The dialogs are placed over the table in its units, so they zoom with it.
     tw::platform::qt::FormView exitView(client.forms.frmExit, pictures);
+    exitView.SetZoom(geometry.Zoom);
     tw::platform::qt::FormView noticeView(client.forms.frmOtherExit, pictures);
+    noticeView.SetZoom(geometry.Zoom);
 
     QTimer::singleShot(0, [&client, &desktop] {
         try {
