@@ -3,8 +3,6 @@
 // and a game server on loopback.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -18,25 +16,18 @@
 #include "net/protocol/seat_messages.h"
 #include "net/protocol/session_messages.h"
 #include "platform/qt/local_window_messages.h"
+#include "qt_test_support.h"
 
 namespace {
 
 using tw::protocol::kPacketSize;
 using tw::protocol::Packet;
 
-// Generous: the sanitizer build starts slowly.
-constexpr int kGuardMs = 30000;
+// Generous: the sanitizer build starts programs slowly.
+constexpr std::chrono::milliseconds kProgramGuard{30000};
 
-bool WaitFor(const std::function<bool()> &done, int guardMs = kGuardMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > guardMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+bool WaitFor(const std::function<bool()> &done, std::chrono::milliseconds guard = kProgramGuard) {
+    return tw::testing::RunUntil(done, guard);
 }
 
 // A game server that records every whole Packet a client sends.
@@ -184,7 +175,7 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         process_.setProcessEnvironment(environment);
         process_.start(TARNWICK_PATH, arguments);
-        ASSERT_TRUE(process_.waitForStarted(kGuardMs));
+        ASSERT_TRUE(process_.waitForStarted(static_cast<int>(kProgramGuard.count())));
     }
     bool Ended() { return WaitFor([this] { return process_.state() == QProcess::NotRunning; }); }
 
@@ -230,7 +221,7 @@ TEST_F(ClientProcessTest, LogsInAndKeepsTheConnectionAlive) {
     EXPECT_EQ(Posted().back(), 771u);
 
     // A keep-alive every five seconds.
-    ASSERT_TRUE(WaitFor([&] { return server.CountOf(tw::protocol::kKeepAlive) == 2; }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return server.CountOf(tw::protocol::kKeepAlive) == 2; }));
     EXPECT_EQ(server.packets.back()[3], tw::protocol::kKeepAlive);
 
     // The game hall asks the table to leave: the leave Packet, then 1024.
@@ -302,7 +293,7 @@ TEST_F(ClientProcessTest, IsSeatedAtTheTableServerWithTwoBots) {
     server.setProcessChannelMode(QProcess::SeparateChannels);
     server.start(TABLE_SERVER_PATH,
                  {"--port", "0", "--seed", "7", "--bot-fill", "100"});
-    ASSERT_TRUE(server.waitForStarted(kGuardMs));
+    ASSERT_TRUE(server.waitForStarted(static_cast<int>(kProgramGuard.count())));
     QByteArray log;
     int port = 0;
     ASSERT_TRUE(WaitFor([&] {
@@ -326,7 +317,7 @@ TEST_F(ClientProcessTest, IsSeatedAtTheTableServerWithTwoBots) {
         });
     }));
     server.kill();
-    server.waitForFinished(kGuardMs);
+    server.waitForFinished(static_cast<int>(kProgramGuard.count()));
 }
 
 TEST_F(ClientProcessTest, WithoutACommandLineItWarnsAndEnds) {
@@ -361,10 +352,3 @@ TEST_F(ClientProcessTest, ASecondInstanceIsRefused) {
 }
 
 }  // namespace
-
-int main(int argc, char *argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,9 +1,10 @@
 // Waiting on events with a guard timeout, for the game hall's tests.
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <chrono>
 #include <functional>
+
+#include "qt_test_support.h"
 
 namespace tw::lobby::test {
 
@@ -12,15 +13,7 @@ inline constexpr int kGuardMs = 30000;
 
 // Processes events until done() holds; false when the guard ran out first.
 inline bool WaitFor(const std::function<bool()> &done, int guardMs = kGuardMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > guardMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return tw::testing::RunUntil(done, std::chrono::milliseconds(guardMs));
 }
 
 }  // namespace tw::lobby::test
