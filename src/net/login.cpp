@@ -8,8 +8,8 @@
 #include "net/lobby_link.h"
 #include "net/proxy_handshake.h"
 #include "net/pump.h"
-#include "net/startup.h"
 #include "net/send_queue.h"
+#include "net/startup.h"
 #include "table/forms.h"
 
 namespace tw::net {
@@ -34,7 +34,6 @@ void FinishLoginSend(Client &client) {
 // The first connection of a table could not be made: tell the user and
 // hand the table back to the game hall.
 void FirstConnectionFailed(Client &client) {
-    const bool insideTick = client.net.Waiting == ConnectionWait::Login;
     if (client.net.Proxy.FinishLoadWhenConnected) {
         FinishLoad(client);
     }
@@ -42,10 +41,8 @@ void FirstConnectionFailed(Client &client) {
     client.timers.ConnectTimeout->SetEnabled(false);
     client.services.desktop.MessageBox("", texts::kConnectFailed);
     ReturnToLobby(client);
-    if (insideTick) {
-        // The interrupted tick ends as every tick does.
-        client.timers.TimerBong->SetEnabled(true);
-    }
+    // A tick that waited for this connection ends as every tick does.
+    ResumeTick(client);
 }
 
 bool ConnectionFailed(const Client &client) {

@@ -149,6 +149,9 @@ TEST_F(LoginTest, AFirstConnectionThatFailsReturnsToTheLobby) {
         EXPECT_EQ(client->forms.MainForm.State, platform::WindowState::Minimised);
         EXPECT_EQ(socket.State(), platform::SocketState::Closed);
         EXPECT_FALSE(client->net.Channels[net::kLoginSend].Armed);
+        // The interrupted tick has ended: the heartbeat runs on, idle.
+        EXPECT_FALSE(client->net.TickSuspended);
+        EXPECT_TRUE(client->timers.TimerBong->Enabled());
         // The client stays, waiting for the lobby to ask again.
         Seconds(30);
         EXPECT_EQ(desktop.boxes.size(), 1u);
