@@ -102,6 +102,9 @@ void ConnectDirect(Client &client) {
     }
     client.net.FirstConnectOfTable = true;
     client.net.LoginOutstanding = true;
+    // A tick still waiting for an earlier connection is abandoned.
+    client.net.Waiting = ConnectionWait::None;
+    client.net.TickSuspended = false;
     socket.Connect(client.net.Command.ServerHost, client.net.Command.ServerPort);
     client.timers.ConnectTimeout->SetEnabled(true);
     client.timers.TimerBong->SetEnabled(true);

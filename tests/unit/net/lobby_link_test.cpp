@@ -96,6 +96,24 @@ TEST_F(LobbyLinkTest, ConnectWhileTheSocketIsOpenClosesItFirst) {
     EXPECT_TRUE(socket.Connecting());
 }
 
+TEST_F(LobbyLinkTest, ConnectAgainWhileTheFirstConnectionHangs) {
+    Make();
+    net::MainForm_Form_Load(*client);
+    Ticks(4);  // LoginSend waits for a connection that never comes up
+    ASSERT_TRUE(client->net.TickSuspended);
+    PostToTable(hub, 22);
+    EXPECT_EQ(socket.Connects().size(), 2u);
+    Ticks(4);
+    socket.Accept();
+    auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][3], protocol::kLogin);
+    EXPECT_TRUE(client->timers.TimerBong->Enabled());
+    EXPECT_FALSE(client->net.TickSuspended);
+    Ticks(10);
+    EXPECT_TRUE(Sent().empty());
+}
+
 TEST_F(LobbyLinkTest, OtherMessagesAreIgnored) {
     StartAndLogIn();
     PostToTable(hub, 12345);
