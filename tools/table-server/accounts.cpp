@@ -8,9 +8,7 @@ Account MemoryAccountStore::Load(const std::string &loginId) {
     if (found != accounts_.end()) {
         return found->second;
     }
-    Account account;
-    account.Gold = kStartingGold;
-    return account;
+    return NewAccount();
 }
 
 void MemoryAccountStore::Save(const std::string &loginId, const Account &account) {

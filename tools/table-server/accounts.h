@@ -1,5 +1,5 @@
-// The players' gold, points and statistics, kept across the games of one run
-// of the server.
+// The players' gold, points and statistics, and the store they are kept in
+// (in memory here; sqlite_account_store.h keeps them across restarts).
 #pragma once
 
 #include <cstdint>
@@ -17,9 +17,18 @@ struct Account {
     std::int32_t Drops = 0;
     std::int32_t Wins = 0;
     std::int32_t Losses = 0;
+
+    bool operator==(const Account &) const = default;
 };
 
 inline constexpr std::int64_t kStartingGold = 50000;
+
+// The account of a login id seen for the first time.
+inline Account NewAccount() {
+    Account account;
+    account.Gold = kStartingGold;
+    return account;
+}
 
 class AccountStore {
 public:

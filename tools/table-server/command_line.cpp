@@ -2,6 +2,7 @@
 #include "command_line.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 
 namespace tw::server {
 namespace {
@@ -58,10 +59,11 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
     const QCommandLineOption dropSeatAt("drop-seat-at", "Fault: drop the first person's connection at login, seated, deal, landlord, play or sheet.", "moment");
     const QCommandLineOption refuseReconnect("refuse-reconnect", "Fault: refuse every reconnect.");
     const QCommandLineOption malformedAt("malformed-at", "Fault: send the first person a malformed packet at a moment (as --drop-seat-at).", "moment");
+    const QCommandLineOption database("database", "Account database file, or :memory: to keep none (default: " + QString::fromStdString(DefaultDatabasePath()) + ").", "path");
     const QCommandLineOption simulate("simulate", "Play N bot-only games without sockets, print one summary line and exit.", "N");
     parser.addOptions({port, seed, stage, wild, wildCount, turnTime, idleLimit, kicks, baseScore, botDelay,
                        botFill, firstPane, secondPane, secret, refuseLogin, dropSeatAt,
-                       refuseReconnect, malformedAt, simulate});
+                       refuseReconnect, malformedAt, database, simulate});
     if (help != nullptr) {
         *help = parser.helpText();
     }
@@ -172,6 +174,14 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
         }
         options.MalformedAt = *moment;
     }
+    if (parser.isSet(database)) {
+        // An empty value is most likely an unset shell variable; keeping the
+        // accounts in memory then would lose them without a word.
+        if (parser.value(database).isEmpty()) {
+            return "--database takes a file path, or :memory: to keep the accounts in memory";
+        }
+        options.Database = parser.value(database).toStdString();
+    }
     if (parser.isSet(simulate)) {
         if (auto value = Number(parser.value(simulate), 1, 100000000)) {
             options.SimulateGames = static_cast<int>(*value);
@@ -180,6 +190,14 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
         }
     }
     return options;
+}
+
+std::string DefaultDatabasePath() {
+    QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(stateHome)) {
+        stateHome = QDir::homePath() + "/.local/state";
+    }
+    return (stateHome + "/tarnwick-server/accounts.sqlite").toStdString();
 }
 
 }  // namespace tw::server

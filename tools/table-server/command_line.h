@@ -14,4 +14,8 @@ namespace tw::server {
 // the usage and exits with status 2).
 std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arguments, QString *help);
 
+// $XDG_STATE_HOME/tarnwick-server/accounts.sqlite, with ~/.local/state when
+// the variable is unset or not an absolute path.
+std::string DefaultDatabasePath();
+
 }  // namespace tw::server

@@ -3,12 +3,66 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <random>
+#include <system_error>
 
 #include "command_line.h"
 #include "simulation.h"
+#include "sqlite_account_store.h"
 #include "table_server.h"
+
+namespace {
+
+void Log(const std::string &line) {
+    const QByteArray time = QTime::currentTime().toString("HH:mm:ss.zzz").toLatin1();
+    std::fprintf(stderr, "%s tarnwick-server: %s\n", time.constData(), line.c_str());
+    std::fflush(stderr);
+}
+
+// The folder of the default database: its parents as the user's umask has
+// them, the folder itself private (0700) since it holds every player's account.
+std::string MakeDefaultFolder(const std::filesystem::path &folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder.parent_path(), error);
+    if (error) {
+        return "cannot create " + folder.parent_path().string() + ": " + error.message();
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return "cannot create " + folder.string() + ": " + std::strerror(errno);
+    }
+    return {};
+}
+
+// The account store the options ask for, or null after saying why on stderr.
+std::unique_ptr<tw::server::AccountStore> OpenAccounts(const tw::server::ServerOptions &options) {
+    if (!options.Database && options.SimulateGames > 0) {
+        return std::make_unique<tw::server::MemoryAccountStore>();
+    }
+    const std::string path = options.Database.value_or(tw::server::DefaultDatabasePath());
+    if (!options.Database) {
+        if (const std::string error = MakeDefaultFolder(std::filesystem::path(path).parent_path());
+            !error.empty()) {
+            std::fprintf(stderr, "tarnwick-server: %s\n", error.c_str());
+            return nullptr;
+        }
+    }
+    auto opened = tw::server::SqliteAccountStore::Open(path, Log);
+    if (auto *error = std::get_if<std::string>(&opened)) {
+        std::fprintf(stderr, "tarnwick-server: %s\n", error->c_str());
+        return nullptr;
+    }
+    Log("accounts in " + path);
+    return std::move(std::get<std::unique_ptr<tw::server::SqliteAccountStore>>(opened));
+}
+
+}  // namespace
 
 int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
@@ -23,19 +77,18 @@ int main(int argc, char *argv[]) {
     if (!options.Seed) {
         options.Seed = std::random_device{}();
     }
+    std::unique_ptr<tw::server::AccountStore> accounts = OpenAccounts(options);
+    if (!accounts) {
+        return 1;
+    }
     if (options.SimulateGames > 0) {
         const auto report =
             tw::server::Simulate(options.SimulateGames, *options.Seed, options.Game, options.Deal);
         std::printf("%s\n", report.Summary().c_str());
         return report.Passed() ? 0 : 1;
     }
-    auto log = [](const std::string &line) {
-        const QByteArray time = QTime::currentTime().toString("HH:mm:ss.zzz").toLatin1();
-        std::fprintf(stderr, "%s tarnwick-server: %s\n", time.constData(), line.c_str());
-        std::fflush(stderr);
-    };
-    log("seed " + std::to_string(*options.Seed));
-    tw::server::TableServer server(options, std::make_unique<tw::server::MemoryAccountStore>(), log);
+    Log("seed " + std::to_string(*options.Seed));
+    tw::server::TableServer server(options, std::move(accounts), Log);
     if (!server.Listen()) {
         return 1;
     }

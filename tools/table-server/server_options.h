@@ -28,6 +28,9 @@ struct ServerOptions {
     std::string FirstPane;
     std::string SecondPane;
     std::string Secret;  // empty: any key is accepted
+    // The account database (":memory:" keeps none); unset: DefaultDatabasePath(),
+    // or no database at all for --simulate.
+    std::optional<std::string> Database;
 
     // Test faults.
     int RefuseLogin = 0;  // 0, or the result byte (2 or 7) every login gets

@@ -292,7 +292,7 @@ TEST_F(ClientProcessTest, IsSeatedAtTheTableServerWithTwoBots) {
     QProcess server;
     server.setProcessChannelMode(QProcess::SeparateChannels);
     server.start(TABLE_SERVER_PATH,
-                 {"--port", "0", "--seed", "7", "--bot-fill", "100"});
+                 {"--port", "0", "--seed", "7", "--bot-fill", "100", "--database", ":memory:"});
     ASSERT_TRUE(server.waitForStarted(static_cast<int>(kProgramGuard.count())));
     QByteArray log;
     int port = 0;
