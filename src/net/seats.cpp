@@ -2,6 +2,7 @@
 #include "net/seats.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "client/client.h"
 #include "client/texts.h"
@@ -29,6 +30,13 @@ int DigitsValue(const std::string &digits) {
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+// Gold travels as an unsigned 64-bit number, beyond any signed integer type.
+std::string WholeNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", std::floor(value));
+    return text;
 }
 
 std::string Clock(const platform::TimeOfDay &time) {
@@ -149,8 +157,7 @@ void HandleSeatTaken(Client &client) {
     const int face = FaceIndexOf(player.AvatarCode, tier);
     ShowFace(client, main("Tou", v), face);
     main("Nid", v).Caption = "[" + player.Title + "] " + player.Nickname;
-    main("Cash", v).Caption =
-        std::to_string(static_cast<long long>(std::floor(player.Gold))) + texts::kGoldUnit;
+    main("Cash", v).Caption = WholeNumber(player.Gold) + texts::kGoldUnit;
     main("Level", v).Caption = player.LevelTitle;
     for (const char *label : {"Nid", "Cash", "Level"}) {
         main.BringToFront(main(label, v));

@@ -82,6 +82,15 @@ TEST_F(SeatsTest, EverySeatLandsAtItsViewPos) {
     }
 }
 
+TEST_F(SeatsTest, GoldOfAnySizeIsShownInFull) {
+    StartAndLogIn();
+    Deliver(Seat(2, 2, "user1", 18446744073709551615ull));
+    Deliver(Seat(2, 4, "right", 0));
+    Ticks(4);
+    EXPECT_EQ(Main()("Cash", 0).Caption, "18446744073709551616金币");
+    EXPECT_EQ(Main()("Cash", 1).Caption, "0金币");
+}
+
 TEST_F(SeatsTest, TheThirdPlayerFillsTheTableAndARepeatChangesNothing) {
     StartAndLogIn();
     Deliver(Seat(2, 2, "user1"));
