@@ -5,10 +5,7 @@
 #include <memory>
 
 #include "client/client.h"
-#include "fake_clock.h"
-#include "fake_desktop.h"
-#include "fake_socket.h"
-#include "fake_window_hub.h"
+#include "fake_world.h"
 #include "net/protocol/session_messages.h"
 #include "net/startup.h"
 
@@ -48,16 +45,12 @@ void Run(fakes::FakeClock &clock, fakes::FakeSocket &socket, Client &client,
 }
 
 void RunWorld(const std::vector<Chunk> &chunks) {
-    fakes::FakeClock clock;
-    fakes::FakeSocket socket;
-    fakes::FakeWindowHub hub;
-    fakes::FakeSoundDevice sound;
-    fakes::FakeDesktop desktop;
-    hub.AddRecordingWindow("Brelholt");
-    auto client = std::make_unique<Client>(platform::Services{
-        clock, socket, hub, sound, desktop, "fuzz$key$127.0.0.1$4000$Room$0$$0$$$"});
+    fakes::FakeWorld world;
+    world.hub.AddRecordingWindow("Brelholt");
+    auto client =
+        std::make_unique<Client>(world.Services("fuzz$key$127.0.0.1$4000$Room$0$$0$$$"));
     try {
-        Run(clock, socket, *client, chunks);
+        Run(world.clock, world.socket, *client, chunks);
     } catch (const platform::TerminateRequest &) {
         // The client ended itself: the fatal path of a malformed packet.
     }

@@ -2,7 +2,6 @@
 #include "net/protocol/seat_messages.h"
 
 #include "net/protocol/text_fields.h"
-#include "platform/text_codec.h"
 
 namespace tw::protocol {
 
@@ -115,18 +114,7 @@ Packet Removed::Encode() const {
 }
 
 Removed Removed::Decode(const Packet &packet) {
-    std::string gbk;
-    std::size_t p = 16;
-    while (p < 216 && packet[p] != 0) {
-        gbk.push_back(static_cast<char>(packet[p]));
-        if (packet[p] >= 0x80) {
-            gbk.push_back(static_cast<char>(packet[p + 1]));
-            p += 2;
-        } else {
-            ++p;
-        }
-    }
-    return {platform::GbkToUtf8(gbk)};
+    return {ReadTextBefore(packet, 16, 216)};
 }
 
 }  // namespace tw::protocol

@@ -55,6 +55,25 @@ std::string ReadDoubleByteField(const Packet &packet, std::size_t first, std::si
     return platform::GbkToUtf8(gbk);
 }
 
+std::string ReadTextBefore(const Packet &packet, std::size_t first, std::size_t end) {
+    if (end < first) {
+        throw MalformedPacket("text field ends before it starts");
+    }
+    CheckRange(first, end - first + 1);
+    std::string gbk;
+    std::size_t p = first;
+    while (p < end && packet[p] != 0) {
+        gbk.push_back(static_cast<char>(packet[p]));
+        if (packet[p] >= 0x80) {
+            gbk.push_back(static_cast<char>(packet[p + 1]));
+            p += 2;
+        } else {
+            ++p;
+        }
+    }
+    return platform::GbkToUtf8(gbk);
+}
+
 void WriteAsciiField(Packet &packet, std::size_t first, std::size_t width, std::string_view text) {
     CheckRange(first, width);
     for (std::size_t i = 0; i < text.size() && i < width; ++i) {

@@ -20,6 +20,10 @@ std::string ReadAsciiField(const Packet &packet, std::size_t first, std::size_t 
 // A field of double-byte characters only: read in steps of two.
 std::string ReadDoubleByteField(const Packet &packet, std::size_t first, std::size_t width);
 
+// A GBK text from `first` while the position is below `end`; a double-byte
+// character that starts at end - 1 takes byte `end` as its second byte.
+std::string ReadTextBefore(const Packet &packet, std::size_t first, std::size_t end);
+
 // Writes the bytes of a single-byte text from `first`, at most `width` of
 // them; the rest of the field stays as it was.
 void WriteAsciiField(Packet &packet, std::size_t first, std::size_t width, std::string_view text);

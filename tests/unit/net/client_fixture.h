@@ -9,24 +9,20 @@
 #include <string>
 
 #include "client/client.h"
-#include "fake_clock.h"
-#include "fake_desktop.h"
-#include "fake_socket.h"
-#include "fake_window_hub.h"
+#include "fake_world.h"
 #include "net/protocol/packet.h"
 
 namespace tw::testing {
 
 inline constexpr const char *kTenFields = "user1$key1$127.0.0.1$4000$大厅一号桌$0$$0$$$";
 
-class ClientFixture : public ::testing::Test {
+class ClientFixture : public ::testing::Test, public fakes::FakeWorld {
 protected:
     void SetUp() override { hub.AddRecordingWindow("Brelholt"); }
 
     // Builds the client on the given command line.
     Client &Make(const std::string &commandLine = kTenFields) {
-        client = std::make_unique<Client>(
-            platform::Services{clock, socket, hub, sound, desktop, commandLine});
+        client = std::make_unique<Client>(Services(commandLine));
         return *client;
     }
 
@@ -57,11 +53,6 @@ protected:
     std::vector<std::uint32_t> PostedToLobby() const { return hub.PostedTo("Brelholt"); }
     int LobbyCommands(std::uint32_t command) const;
 
-    fakes::FakeClock clock;
-    fakes::FakeSocket socket;
-    fakes::FakeWindowHub hub;
-    fakes::FakeSoundDevice sound;
-    fakes::FakeDesktop desktop;
     std::unique_ptr<Client> client;
 };
 

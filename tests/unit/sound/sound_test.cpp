@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "client/client.h"
-#include "fake_clock.h"
-#include "fake_desktop.h"
-#include "fake_socket.h"
-#include "fake_window_hub.h"
+#include "fake_world.h"
 
 namespace tw::sound {
 namespace {
@@ -21,11 +18,11 @@ using Call = fakes::FakeSoundDevice::Call;
 
 constexpr const char *kFolder = "/opt/tw/bin/../common/plimsk/";
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public ::testing::Test, public fakes::FakeWorld {
 protected:
     SoundTest() {
         desktop.programFolder = "/opt/tw/bin";
-        client = std::make_unique<Client>(platform::Services{clock, socket, hub, sound, desktop, ""});
+        client = std::make_unique<Client>(Services());
     }
 
     // Starts sound as the load does and forgets the calls that made.
@@ -48,11 +45,6 @@ protected:
 
     void Milliseconds(int ms) { clock.Advance(platform::Milliseconds{ms}); }
 
-    fakes::FakeClock clock;
-    fakes::FakeSocket socket;
-    fakes::FakeWindowHub hub;
-    fakes::FakeSoundDevice sound;
-    fakes::FakeDesktop desktop;
     std::unique_ptr<Client> client;
     Speaker male{"", "", 1, 3};
 };

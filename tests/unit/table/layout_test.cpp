@@ -8,10 +8,7 @@
 #include <string>
 
 #include "client/client.h"
-#include "fake_clock.h"
-#include "fake_desktop.h"
-#include "fake_socket.h"
-#include "fake_window_hub.h"
+#include "fake_world.h"
 #include "platform/pictures.h"
 
 namespace tw::table {
@@ -30,12 +27,12 @@ std::ostream &operator<<(std::ostream &out, const Rect &r) {
 
 Rect RectOf(const Element &e) { return {e.Left, e.Top, e.Width, e.Height}; }
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public ::testing::Test, public fakes::FakeWorld {
 protected:
     // A client laid out as the start-up does on a screen of this size.
     Client &LaidOut(int width, int height) {
         desktop.screen = {width, height};
-        client = std::make_unique<Client>(platform::Services{clock, socket, hub, sound, desktop, ""});
+        client = std::make_unique<Client>(Services());
         ChooseTableScale(*client);
         SetUpTable(*client);
         PlaceTableControls(*client);
@@ -43,11 +40,6 @@ protected:
     }
     Element &At(const std::string &name, int index = -1) { return client->forms.MainForm(name, index); }
 
-    fakes::FakeClock clock;
-    fakes::FakeSocket socket;
-    fakes::FakeWindowHub hub;
-    fakes::FakeSoundDevice sound;
-    fakes::FakeDesktop desktop;
     std::unique_ptr<Client> client;
 };
 
