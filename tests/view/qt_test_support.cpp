@@ -27,6 +27,15 @@ bool RunUntil(const std::function<bool()> &condition, std::chrono::milliseconds 
                              loop.quit();
                          }
                      });
+    // A loop that never runs dry (a server in this process with timers of
+    // 0 ms) never blocks: look at the condition every few milliseconds too.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition()) {
+            loop.quit();
+        }
+    });
+    poll.start(5);
     guardTimer.start(guard);
     loop.exec();
     return condition();
