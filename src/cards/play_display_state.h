@@ -17,10 +17,10 @@ struct FrameSlots {
 };
 
 struct PlayDisplayState {
-    std::array<PictureSlots, 3> ShownPlays{};  // per ViewPos: the seat's current play
+    std::array<PictureSlots, 3> ShownPlays{};     // per ViewPos: the seat's current play
     std::array<PictureSlots, 3> PreviousPlays{};  // per ViewPos: the play before
-    std::array<FrameSlots, 3> WildFrames{};  // per ViewPos: wild-card frames used
-    bool FirstPlay = true;  // the first pass of a game is silent
+    std::array<FrameSlots, 3> WildFrames{};       // per ViewPos: wild-card frames used
+    bool FirstPlay = true;                        // the first pass of a game is silent
 };
 
 }  // namespace tw::cards

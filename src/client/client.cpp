@@ -2,12 +2,12 @@
 #include "client/client.h"
 
 #include "client/events.h"
-#include "net/login.h"
 #include "net/lobby_link.h"
+#include "net/login.h"
 #include "net/pump.h"
-#include "sound/sound.h"
 #include "net/reconnect.h"
 #include "net/seats.h"
+#include "sound/sound.h"
 
 namespace tw {
 
@@ -30,8 +30,8 @@ Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) 
     timers.ConnectTimeout =
         clock.CreateTimer(kConnectTimeout, [this] { net::ConnectTimeout_Timer(*this); });
     timers.Pause = clock.CreateTimer(net::kNoticePause, [this] { net::Pause_Timer(*this); });
-    timers.TimerReconnect =
-        clock.CreateTimer(net::kReconnectStartInterval, [this] { net::TimerReconnect_Timer(*this); });
+    timers.TimerReconnect = clock.CreateTimer(net::kReconnectStartInterval,
+                                              [this] { net::TimerReconnect_Timer(*this); });
     timers.TimerCount =
         clock.CreateTimer(net::kReconnectTryInterval, [this] { net::TimerCount_Timer(*this); });
     timers.LeaveWait = clock.CreateTimer(platform::Milliseconds{400}, [this] {
@@ -47,9 +47,10 @@ Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) 
 
     services.socket.SetEvents({
         .Connected = [this] { net::Winsock1_Connect(*this); },
-        .DataArrival = [this](std::span<const std::uint8_t> bytes) {
-            net::Winsock1_DataArrival(*this, bytes);
-        },
+        .DataArrival =
+            [this](std::span<const std::uint8_t> bytes) {
+                net::Winsock1_DataArrival(*this, bytes);
+            },
         .Closed = [this] { net::Winsock1_Close(*this); },
         .Error = [this](platform::SocketError error) { net::Winsock1_Error(*this, error); },
     });
@@ -61,6 +62,8 @@ Client::~Client() {
     services.windows.StopListening(table::kTableCaption);
 }
 
-std::string Client::RecordsPath() const { return services.desktop.StateFolder() + "/info.lz"; }
+std::string Client::RecordsPath() const {
+    return services.desktop.StateFolder() + "/info.lz";
+}
 
 }  // namespace tw

@@ -17,14 +17,14 @@ namespace tw {
 
 // Timers of the table window.
 struct ClientTimers {
-    std::unique_ptr<platform::Timer> TimerBong;  // the 50 ms heartbeat
+    std::unique_ptr<platform::Timer> TimerBong;       // the 50 ms heartbeat
     std::unique_ptr<platform::Timer> TimerKeepAlive;  // 5 s after a login result
     std::unique_ptr<platform::Timer> ConnectTimeout;  // gives up a first connection
-    std::unique_ptr<platform::Timer> LeaveWait;  // lets the leave Packet go out
-    std::unique_ptr<platform::Timer> TimerMusic;  // one-shot: the sound that follows a voice
-    std::unique_ptr<platform::Timer> Pause;  // a notice holds the table still
+    std::unique_ptr<platform::Timer> LeaveWait;       // lets the leave Packet go out
+    std::unique_ptr<platform::Timer> TimerMusic;      // one-shot: the sound that follows a voice
+    std::unique_ptr<platform::Timer> Pause;           // a notice holds the table still
     std::unique_ptr<platform::Timer> TimerReconnect;  // starts the reconnect tries
-    std::unique_ptr<platform::Timer> TimerCount;  // one reconnect try per interval
+    std::unique_ptr<platform::Timer> TimerCount;      // one reconnect try per interval
 };
 
 class Client {

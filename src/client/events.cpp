@@ -17,9 +17,14 @@ void MainFormClick(Client &client, platform::Element &element) {
                     net::LeaveOnContinue_Click(client);
                 }
                 break;
-            case 7: net::OpenInformationPage(client); break;
-            case 8: net::ToggleExitDialog(client); break;
-            default: break;
+            case 7:
+                net::OpenInformationPage(client);
+                break;
+            case 8:
+                net::ToggleExitDialog(client);
+                break;
+            default:
+                break;
         }
     }
 }

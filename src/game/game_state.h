@@ -83,7 +83,7 @@ struct GameState {
     std::int16_t TimeoutCount = 0;
     int IdleLimit = 0;
     bool HiddenStopsTimeouts = false;  // hidden by key: time-outs are not counted
-    bool HiddenShortensTurn = false;  // hidden by key: a login sets TurnTime to 2
+    bool HiddenShortensTurn = false;   // hidden by key: a login sets TurnTime to 2
 };
 
 // The index of the highest set bit: 0 for 0 and 1, 1 for 2, 2 for 4.

@@ -10,7 +10,9 @@ namespace tw::game {
 namespace {
 
 // Design units to pixels, truncated.
-int Scaled(double designUnits, double scale) { return static_cast<int>(designUnits * scale); }
+int Scaled(double designUnits, double scale) {
+    return static_cast<int>(designUnits * scale);
+}
 
 void HideAll(platform::Form &form, const std::string &name, int count) {
     for (int i = 0; i < count; ++i) {

@@ -19,9 +19,13 @@ inline constexpr std::uint32_t kRingSize = 34816;  // 128 Packets
 class SendRing {
 public:
     std::uint32_t Pending() const { return (write_ - read_ + kRingSize) % kRingSize; }
-    bool HasRoom() const { return overflow_.empty() && Pending() + 2 * protocol::kPacketSize <= kRingSize; }
+    bool HasRoom() const {
+        return overflow_.empty() && Pending() + 2 * protocol::kPacketSize <= kRingSize;
+    }
     bool Empty() const { return Pending() == 0 && overflow_.empty(); }
-    std::size_t QueuedPackets() const { return Pending() / protocol::kPacketSize + overflow_.size(); }
+    std::size_t QueuedPackets() const {
+        return Pending() / protocol::kPacketSize + overflow_.size();
+    }
 
     void Append(const protocol::Packet &packet);
     // The oldest Packet; only call when at least one whole Packet is pending.
@@ -35,7 +39,7 @@ private:
     void Store(const protocol::Packet &packet);
 
     std::array<std::uint8_t, kRingSize> bytes_{};
-    std::uint32_t read_ = 0;  // SendRead
+    std::uint32_t read_ = 0;   // SendRead
     std::uint32_t write_ = 0;  // SendWrite
     std::deque<protocol::Packet> overflow_;
 };
@@ -58,7 +62,7 @@ public:
 
 private:
     std::array<std::uint8_t, kRingSize> bytes_{};
-    std::uint32_t read_ = 0;  // RecvRead
+    std::uint32_t read_ = 0;   // RecvRead
     std::uint32_t write_ = 0;  // RecvWrite
 };
 

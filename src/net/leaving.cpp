@@ -41,7 +41,9 @@ void ToggleExitDialog(Client &client) {
     dialog.Visible = true;
 }
 
-void frmExit_pbCancel_Click(Client &client) { client.forms.frmExit.Visible = false; }
+void frmExit_pbCancel_Click(Client &client) {
+    client.forms.frmExit.Visible = false;
+}
 
 void frmExit_pbCloseMe_Click(Client &client) {
     auto leave = [&client] {

@@ -55,9 +55,13 @@ void PostToLobby(Client &client, std::uint32_t number) {
     client.services.windows.Post(table::kLobbyCaption, {number, 0, 0});
 }
 
-void RestoreLobby(Client &client) { SendToLobby(client, platform::kCommandRestore); }
+void RestoreLobby(Client &client) {
+    SendToLobby(client, platform::kCommandRestore);
+}
 
-void MinimizeLobby(Client &client) { SendToLobby(client, platform::kCommandMinimise); }
+void MinimizeLobby(Client &client) {
+    SendToLobby(client, platform::kCommandMinimise);
+}
 
 std::uint32_t LobbyWndProc(Client &client, const platform::WindowMessage &message) {
     switch (message.Number) {
@@ -210,7 +214,7 @@ void SendLeaveNow(Client &client, std::function<void()> then) {
     SendDirect(client, leave);
     client.AfterLeaveWait = std::move(then);
     client.timers.LeaveWait->SetInterval(client.net.Reconnected ? kLeaveWaitAfterReconnect
-                                                                 : kLeaveWait);
+                                                                : kLeaveWait);
     client.timers.LeaveWait->SetEnabled(true);
 }
 

@@ -15,8 +15,8 @@ namespace tw::net {
 // Messages between the table and the game hall.
 inline constexpr std::uint32_t kLobbyConnect = 22;
 inline constexpr std::uint32_t kLobbyLeaveIfPossible = 771;  // also: connection up / logged in
-inline constexpr std::uint32_t kLobbyLeaveNow = 1024;  // also: the answer "not in a game"
-inline constexpr std::uint32_t kLobbyStatus = 1125;  // also: the answer "in a game"
+inline constexpr std::uint32_t kLobbyLeaveNow = 1024;        // also: the answer "not in a game"
+inline constexpr std::uint32_t kLobbyStatus = 1125;          // also: the answer "in a game"
 inline constexpr std::uint32_t kLobbyBusyLoggingIn = 1126;
 inline constexpr std::uint32_t kLobbyDealt = 1127;
 

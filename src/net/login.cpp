@@ -76,7 +76,9 @@ void Winsock1_Connect(Client &client) {
     }
 }
 
-void Winsock1_Close(Client &client) { client.services.socket.Close(); }
+void Winsock1_Close(Client &client) {
+    client.services.socket.Close();
+}
 
 void Winsock1_Error(Client &client, platform::SocketError) {
     if (client.services.socket.State() != platform::SocketState::Closed) {
@@ -113,7 +115,8 @@ void HandleLoginResult(Client &client) {
     if (result.Result == protocol::LoginResult::kAccepted) {
         client.net.LoggedIn = true;
         table::ShowNotice(main("Sysmsg", 0), texts::kConnected);
-        table::ShowNotice(main("Sysmsg", 1), std::string(texts::kWelcome) + client.table.PortalHost);
+        table::ShowNotice(main("Sysmsg", 1),
+                          std::string(texts::kWelcome) + client.table.PortalHost);
         PostToLobby(client, kLobbyLeaveIfPossible);
         client.game.IdleLimit = result.IdleLimit;
         client.game.LoginTurnTime = result.TurnTime;

@@ -72,14 +72,17 @@ std::optional<std::size_t> ConnectReplyLength(const ProxyBytes &reply) {
         return std::nullopt;
     }
     switch (reply[3]) {
-        case kAddressIpv4: return 4 + 4 + 2;
-        case kAddressIpv6: return 4 + 16 + 2;
+        case kAddressIpv4:
+            return 4 + 4 + 2;
+        case kAddressIpv6:
+            return 4 + 16 + 2;
         case kAddressDomain:
             if (reply.size() < 5) {
                 return std::nullopt;
             }
             return 4 + 1 + std::size_t{reply[4]} + 2;
-        default: return 4 + 4 + 2;  // an unknown type: the usual size
+        default:
+            return 4 + 4 + 2;  // an unknown type: the usual size
     }
 }
 
@@ -142,9 +145,12 @@ void ProxyReply(Client &client) {
 
 }  // namespace
 
-ProxyBytes ProxyGreeting() { return {kSocksVersion, 2, kMethodNone, kMethodUserPassword}; }
+ProxyBytes ProxyGreeting() {
+    return {kSocksVersion, 2, kMethodNone, kMethodUserPassword};
+}
 
-std::optional<ProxyBytes> ProxyAuthentication(const std::string &user, const std::string &password) {
+std::optional<ProxyBytes> ProxyAuthentication(const std::string &user,
+                                              const std::string &password) {
     if (!FitsOneByteText(user) || !FitsOneByteText(password)) {
         return std::nullopt;
     }

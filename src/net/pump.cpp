@@ -45,15 +45,32 @@ namespace {
 
 void RunChannelWork(Client &client, int channel) {
     switch (channel) {
-        case kSendDrain: SendDrainWork(client); break;
-        case kReceiveDrain: ReceiveDrainWork(client); break;
-        case kLoginSend: LoginSendWork(client); break;
-        case kChatBlink: ChatBlinkWork(client); break;
-        case kTurnClock: TurnClockWork(client); break;
-        case kStartClock: StartClockWork(client); break;
-        case kLinkWatch: LinkWatchWork(client); break;
-        case kBubbleTimer: BubbleTimerWork(client); break;
-        default: break;
+        case kSendDrain:
+            SendDrainWork(client);
+            break;
+        case kReceiveDrain:
+            ReceiveDrainWork(client);
+            break;
+        case kLoginSend:
+            LoginSendWork(client);
+            break;
+        case kChatBlink:
+            ChatBlinkWork(client);
+            break;
+        case kTurnClock:
+            TurnClockWork(client);
+            break;
+        case kStartClock:
+            StartClockWork(client);
+            break;
+        case kLinkWatch:
+            LinkWatchWork(client);
+            break;
+        case kBubbleTimer:
+            BubbleTimerWork(client);
+            break;
+        default:
+            break;
     }
 }
 

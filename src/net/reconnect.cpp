@@ -4,8 +4,8 @@
 #include "client/client.h"
 #include "client/texts.h"
 #include "net/lobby_link.h"
-#include "net/proxy_handshake.h"
 #include "net/protocol/session_messages.h"
+#include "net/proxy_handshake.h"
 #include "table/forms.h"
 
 namespace tw::net {

@@ -142,10 +142,22 @@ void HandleSeatTaken(Client &client) {
     PlayerInfo &player = client.net.Players[at];
     const protocol::PlayerProfile &p = seat.Profile;
     const std::uint8_t voiceByte = player.VoiceByte;
-    player = {p.Nickname, p.AvatarCode.empty() ? "m1" : p.AvatarCode, p.Gender, p.Residence,
-              static_cast<double>(p.Points), static_cast<double>(p.Credit),
-              static_cast<double>(p.Gold), p.LevelTitle, p.Logins, p.Drops, p.Wins, p.Losses,
-              p.Title, p.VoiceCode1, p.VoiceCode2, voiceByte};
+    player = {p.Nickname,
+              p.AvatarCode.empty() ? "m1" : p.AvatarCode,
+              p.Gender,
+              p.Residence,
+              static_cast<double>(p.Points),
+              static_cast<double>(p.Credit),
+              static_cast<double>(p.Gold),
+              p.LevelTitle,
+              p.Logins,
+              p.Drops,
+              p.Wins,
+              p.Losses,
+              p.Title,
+              p.VoiceCode1,
+              p.VoiceCode2,
+              voiceByte};
 
     const int tier = ReadyTier(player.Gold);
     table::LoadTablePicture(main("OK", v), client.table.Pictures.OkButtonIds, tier);
@@ -206,9 +218,9 @@ void HandleSeatLeft(Client &client) {
             left.LoginId == client.game.Hands[static_cast<std::size_t>(v)].LoginId) {
             const std::string nickname = client.net.Players[static_cast<std::size_t>(v)].Nickname;
             ClearSeat(client, v);
-            table::ShowNotice(client.forms.MainForm("Sysmsg", 0),
-                              nickname + texts::kLeftTheGame +
-                                  Clock(client.services.clock.LocalTime()));
+            table::ShowNotice(
+                client.forms.MainForm("Sysmsg", 0),
+                nickname + texts::kLeftTheGame + Clock(client.services.clock.LocalTime()));
         }
     }
     EndSpectating(client);
@@ -230,9 +242,9 @@ void HandleSeatQuit(Client &client) {
     if (quit.Reason == protocol::SeatQuit::kQuit) {
         if (v != 0) {
             ClearSeat(client, v);
-            table::ShowNotice(client.forms.MainForm("Sysmsg", 0),
-                              nickname + texts::kQuitTheGame +
-                                  Clock(client.services.clock.LocalTime()));
+            table::ShowNotice(
+                client.forms.MainForm("Sysmsg", 0),
+                nickname + texts::kQuitTheGame + Clock(client.services.clock.LocalTime()));
             client.forms.Hero.Visible = true;
             PauseThen(client, [&client, nickname] {
                 PlaceOtherExit(client, texts::kPlayer + nickname + texts::kQuitGameOver);

@@ -22,11 +22,11 @@ int ReadyTier(double gold);
 // codes of an unexpected length.
 int FaceIndexOf(const std::string &avatarCode, int tier);
 
-void HandleSeatTaken(Client &client);  // MsgType 20
+void HandleSeatTaken(Client &client);    // MsgType 20
 void HandleReadyReport(Client &client);  // MsgType 23
-void HandleSeatLeft(Client &client);  // MsgType 21
-void HandleSeatQuit(Client &client);  // MsgType 16
-void HandleRemoved(Client &client);  // MsgType 22
+void HandleSeatLeft(Client &client);     // MsgType 21
+void HandleSeatQuit(Client &client);     // MsgType 16
+void HandleRemoved(Client &client);      // MsgType 22
 
 // Queues the Packet that says the local player is ready for the next game.
 void SendReady(Client &client);

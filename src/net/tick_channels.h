@@ -27,28 +27,39 @@ using TickChannels = std::array<TickChannel, 10>;
 // Ticks a channel waits before its work runs.
 constexpr std::int16_t Threshold(int channel) {
     switch (channel) {
-        case kSendDrain: return 1;
-        case kReceiveDrain: return 2;
-        case kLoginSend: return 4;  // 200 ms after the connect starts
-        case kChatBlink: return 8;
-        case kLinkWatch: return 1;
-        case kTurnClock: return 20;  // one second
-        case kStartClock: return 20;
-        case kBubbleTimer: return 40;
-        default: return 0;
+        case kSendDrain:
+            return 1;
+        case kReceiveDrain:
+            return 2;
+        case kLoginSend:
+            return 4;  // 200 ms after the connect starts
+        case kChatBlink:
+            return 8;
+        case kLinkWatch:
+            return 1;
+        case kTurnClock:
+            return 20;  // one second
+        case kStartClock:
+            return 20;
+        case kBubbleTimer:
+            return 40;
+        default:
+            return 0;
     }
 }
 
 // The order in which a tick runs the channels.
-inline constexpr std::array<int, 8> kChannelOrder = {kSendDrain,  kReceiveDrain, kLoginSend,
-                                                     kChatBlink,  kTurnClock,    kStartClock,
-                                                     kLinkWatch,  kBubbleTimer};
+inline constexpr std::array<int, 8> kChannelOrder = {kSendDrain, kReceiveDrain, kLoginSend,
+                                                     kChatBlink, kTurnClock,    kStartClock,
+                                                     kLinkWatch, kBubbleTimer};
 
 inline void Arm(TickChannel &channel) {
     channel.Armed = true;
     channel.Ticks = 0;
 }
 
-inline void Disarm(TickChannel &channel) { channel.Armed = false; }
+inline void Disarm(TickChannel &channel) {
+    channel.Armed = false;
+}
 
 }  // namespace tw::net

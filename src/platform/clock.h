@@ -31,7 +31,8 @@ class Clock {
 public:
     virtual ~Clock() = default;
     // The timer starts disabled; onTick runs on the UI thread each time it fires.
-    virtual std::unique_ptr<Timer> CreateTimer(Milliseconds interval, std::function<void()> onTick) = 0;
+    virtual std::unique_ptr<Timer> CreateTimer(Milliseconds interval,
+                                               std::function<void()> onTick) = 0;
     // Monotonic time since some fixed moment.
     virtual Milliseconds Now() const = 0;
     virtual TimeOfDay LocalTime() const = 0;

@@ -35,6 +35,8 @@ bool Form::Has(const std::string &name, int index) const {
     return byName_.count(std::make_pair(name, index)) != 0;
 }
 
-void Form::BringToFront(Element &element) { element.ZOrder = ++topZ_; }
+void Form::BringToFront(Element &element) {
+    element.ZOrder = ++topZ_;
+}
 
 }  // namespace tw::platform

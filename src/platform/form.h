@@ -49,19 +49,19 @@ struct Element {
     int Height = 0;
     bool Visible = true;
     bool Enabled = true;
-    int Picture = 0;  // picture id; 0 = none
+    int Picture = 0;       // picture id; 0 = none
     bool Stretch = false;  // draw the picture scaled to the element
-    std::string Caption;  // label caption, text box text, web pane address
+    std::string Caption;   // label caption, text box text, web pane address
     int FontSize = 9;
     bool FontBold = false;
     std::uint32_t ForeColor = kBlack;  // 0xRRGGBB
     std::uint32_t BackColor = kWhite;
     bool BackTransparent = true;
     TextAlign Align = TextAlign::Left;
-    int ZOrder = 0;  // larger is drawn later (on top)
+    int ZOrder = 0;                  // larger is drawn later (on top)
     std::vector<std::string> Lines;  // list box lines
-    int TopIndex = 0;  // first visible list line
-    int ListIndex = -1;  // selected list line, -1 = none
+    int TopIndex = 0;                // first visible list line
+    int ListIndex = -1;              // selected list line, -1 = none
 
     void Move(int left, int top) {
         Left = left;
@@ -79,12 +79,13 @@ struct FormEvents {
     std::function<void(Element &)> Click;
     std::function<void(Element &, MouseButton, int shift, int x, int y)> MouseDown;
     std::function<void(Element &, MouseButton, int shift, int x, int y)> MouseUp;
-    std::function<void(Element *, MouseButton, int shift, int x, int y)> MouseMove;  // null = the form
+    std::function<void(Element *, MouseButton, int shift, int x, int y)>
+        MouseMove;  // null = the form
     std::function<void(int keyCode, int shift)> KeyDown;
     std::function<void(int keyAscii)> KeyPress;
     std::function<void(Element &)> Change;  // text box edited by the user
-    std::function<void()> Resize;  // window state or size changed by the user
-    std::function<void()> Unload;  // the user closed the window
+    std::function<void()> Resize;           // window state or size changed by the user
+    std::function<void()> Unload;           // the user closed the window
 };
 
 class Form {

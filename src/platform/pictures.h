@@ -16,12 +16,12 @@ struct PictureSize {
 // Fanned card backs of an opponent's hand, one to twenty cards: light backs
 // (ids 130..149) and dark-blue backs (ids 260..279).
 inline constexpr std::array<PictureSize, 20> kLightFanSizes{{
-    {78, 103}, {92, 107}, {108, 113}, {119, 116}, {132, 122}, {142, 123}, {154, 128},
+    {78, 103},  {92, 107},  {108, 113}, {119, 116}, {132, 122}, {142, 123}, {154, 128},
     {166, 129}, {175, 132}, {183, 135}, {193, 136}, {197, 137}, {204, 141}, {209, 140},
     {211, 143}, {213, 144}, {214, 145}, {215, 147}, {215, 148}, {215, 148},
 }};
 inline constexpr std::array<PictureSize, 20> kDarkFanSizes{{
-    {78, 103}, {97, 110}, {116, 114}, {134, 119}, {151, 122}, {165, 126}, {177, 129},
+    {78, 103},  {97, 110},  {116, 114}, {134, 119}, {151, 122}, {165, 126}, {177, 129},
     {187, 133}, {196, 136}, {203, 140}, {209, 144}, {217, 146}, {221, 150}, {224, 153},
     {228, 157}, {229, 159}, {229, 161}, {230, 165}, {230, 169}, {230, 169},
 }};
@@ -98,7 +98,7 @@ constexpr std::optional<PictureSize> ResourcePictureSize(int id) {
 namespace design {
 inline constexpr int kGreenTable = 1001;  // Pic1 and pic3
 inline constexpr int kSmallTable = 1002;  // Pic2
-inline constexpr int kBlueTable = 1003;  // pic4
+inline constexpr int kBlueTable = 1003;   // pic4
 inline constexpr int kTopBar = 1004;
 inline constexpr int kBottomBar = 1005;
 inline constexpr int kBanner = 1006;

@@ -54,9 +54,13 @@ std::string Convert(const char *to, const char *from, std::string_view input) {
 
 }  // namespace
 
-std::string GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "CP936", gbk); }
+std::string GbkToUtf8(std::string_view gbk) {
+    return Convert("UTF-8", "CP936", gbk);
+}
 
-std::string Utf8ToGbk(std::string_view utf8) { return Convert("CP936", "UTF-8", utf8); }
+std::string Utf8ToGbk(std::string_view utf8) {
+    return Convert("CP936", "UTF-8", utf8);
+}
 
 std::size_t Utf8Length(std::string_view utf8) {
     std::size_t count = 0;

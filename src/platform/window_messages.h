@@ -8,7 +8,7 @@
 
 namespace tw::platform {
 
-inline constexpr std::uint32_t kSysCommand = 274;     // WM_SYSCOMMAND
+inline constexpr std::uint32_t kSysCommand = 274;  // WM_SYSCOMMAND
 inline constexpr std::uint32_t kCommandRestore = 61728;
 inline constexpr std::uint32_t kCommandMinimise = 61472;
 

@@ -11,13 +11,13 @@ inline constexpr const char *kLobbyCaption = "Brelholt";
 struct Forms {
     platform::Form MainForm{"MainForm"};
     platform::Form Score{"Score"};  // game-end score sheet
-    platform::Form Hero{"Hero"};  // records of the table
-    platform::Form Talk{"Talk"};  // chat history
+    platform::Form Hero{"Hero"};    // records of the table
+    platform::Form Talk{"Talk"};    // chat history
     platform::Form frmExit{"frmExit"};
     platform::Form frmOtherExit{"frmOtherExit"};
     platform::Form frmSelect{"frmSelect"};  // choice among readings of wild cards
     platform::Form ChuPai{"ChuPai"};
-    platform::Form VosSet{"VosSet"};  // sound settings
+    platform::Form VosSet{"VosSet"};            // sound settings
     platform::Form Information{"Information"};  // player card
 
     Forms();

@@ -75,9 +75,8 @@ void FakeClock::Advance(Milliseconds span) {
 }
 
 int FakeClock::EnabledTimers() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const auto &e) {
-        return e->Alive && e->Enabled;
-    }));
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                          [](const auto &e) { return e->Alive && e->Enabled; }));
 }
 
 }  // namespace tw::fakes

@@ -3,7 +3,9 @@
 
 namespace tw::fakes {
 
-bool FakeWindowHub::Exists(const std::string &caption) { return windows_.count(caption) != 0; }
+bool FakeWindowHub::Exists(const std::string &caption) {
+    return windows_.count(caption) != 0;
+}
 
 void FakeWindowHub::Post(const std::string &caption, const platform::WindowMessage &message) {
     log_.push_back({caption, message, false});
@@ -30,7 +32,9 @@ bool FakeWindowHub::Listen(const std::string &caption, platform::WindowProcedure
     return true;
 }
 
-void FakeWindowHub::StopListening(const std::string &caption) { windows_.erase(caption); }
+void FakeWindowHub::StopListening(const std::string &caption) {
+    windows_.erase(caption);
+}
 
 void FakeWindowHub::AddRecordingWindow(const std::string &caption) {
     windows_[caption] = [](const platform::WindowMessage &) { return 0u; };

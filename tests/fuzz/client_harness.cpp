@@ -47,8 +47,7 @@ void Run(fakes::FakeClock &clock, fakes::FakeSocket &socket, Client &client,
 void RunWorld(const std::vector<Chunk> &chunks) {
     fakes::FakeWorld world;
     world.hub.AddRecordingWindow("Brelholt");
-    auto client =
-        std::make_unique<Client>(world.Services("fuzz$key$127.0.0.1$4000$Room$0$$0$$$"));
+    auto client = std::make_unique<Client>(world.Services("fuzz$key$127.0.0.1$4000$Room$0$$0$$$"));
     try {
         Run(world.clock, world.socket, *client, chunks);
     } catch (const platform::TerminateRequest &) {

@@ -14,10 +14,13 @@ namespace {
 
 // A small draw of our own: std::uniform_int_distribution differs between
 // standard libraries, and these streams must be the same everywhere.
-std::uint32_t Draw(std::mt19937 &random, std::uint32_t bound) { return random() % bound; }
+std::uint32_t Draw(std::mt19937 &random, std::uint32_t bound) {
+    return random() % bound;
+}
 
 std::vector<std::uint8_t> HostilePacket(std::mt19937 &random) {
-    static constexpr std::uint8_t kTypes[] = {1, 2, 3, 4, 6, 9, 16, 18, 19, 20, 21, 22, 23, 29, 0, 255};
+    static constexpr std::uint8_t kTypes[] = {1,  2,  3,  4,  6,  9,  16, 18,
+                                              19, 20, 21, 22, 23, 29, 0,  255};
     protocol::Packet packet{};
     switch (Draw(random, 3)) {
         case 0:  // noise

@@ -8,7 +8,8 @@ namespace {
 
 WireCard Checked(WireCard value, std::size_t at) {
     if (value > 0x7FFFFFFFu) {
-        throw MalformedPacket("4-byte value at byte " + std::to_string(at) + " has its top bit set");
+        throw MalformedPacket("4-byte value at byte " + std::to_string(at) +
+                              " has its top bit set");
     }
     return value;
 }

@@ -50,7 +50,7 @@ public:
 };
 
 struct SessionTag {
-    std::uint8_t Low = 0;  // byte 260
+    std::uint8_t Low = 0;   // byte 260
     std::uint8_t High = 0;  // byte 261
     friend bool operator==(const SessionTag &, const SessionTag &) = default;
 };

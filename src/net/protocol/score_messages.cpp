@@ -11,15 +11,16 @@ constexpr std::array<std::size_t, 2> kRevealedAt = {16, 96};
 void WriteSigned(Packet &packet, std::size_t signAt, std::size_t magnitudeAt, std::int64_t value) {
     packet[signAt] = value < 0 ? 0 : 1;
     // The magnitude of the most negative number does not fit; amounts never come near it.
-    const std::uint64_t magnitude =
-        value < 0 ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude = value < 0 ? static_cast<std::uint64_t>(-(value + 1)) + 1
+                                              : static_cast<std::uint64_t>(value);
     WriteU32LittleEndian(packet, magnitudeAt, static_cast<std::uint32_t>(magnitude));
     WriteU32LittleEndian(packet, magnitudeAt + 4, static_cast<std::uint32_t>(magnitude >> 32));
 }
 
 std::int64_t ReadSigned(const Packet &packet, std::size_t signAt, std::size_t magnitudeAt) {
     const std::uint64_t magnitude = std::uint64_t{ReadU32LittleEndian(packet, magnitudeAt)} |
-                                    std::uint64_t{ReadU32LittleEndian(packet, magnitudeAt + 4)} << 32;
+                                    std::uint64_t{ReadU32LittleEndian(packet, magnitudeAt + 4)}
+                                        << 32;
     if (magnitude > 0x7FFFFFFFFFFFFFFFull) {
         throw MalformedPacket("amount at byte " + std::to_string(magnitudeAt) + " is too large");
     }

@@ -16,9 +16,9 @@ inline constexpr int kMaxLevel = 40;
 // One row of the sheet: one seat's result.
 struct ScoreRow {
     std::uint8_t SeatMask = 0;
-    std::int64_t Total = 0;  // base score times every doubling, signed
-    std::int64_t Final = 0;  // after the cap and the tax, signed
-    std::uint8_t Level = 0;  // 1..40; 0 = no level shown
+    std::int64_t Total = 0;      // base score times every doubling, signed
+    std::int64_t Final = 0;      // after the cap and the tax, signed
+    std::uint8_t Level = 0;      // 1..40; 0 = no level shown
     std::uint8_t KickState = 0;  // 0 none, 1 kicked or kicked back, 2 twice
 };
 

@@ -97,7 +97,9 @@ Packet SeatLeft::Encode() const {
     return packet;
 }
 
-SeatLeft SeatLeft::Decode(const Packet &packet) { return {ReadAsciiField(packet, 16, 16)}; }
+SeatLeft SeatLeft::Decode(const Packet &packet) {
+    return {ReadAsciiField(packet, 16, 16)};
+}
 
 Packet SeatQuit::Encode() const {
     Packet packet = NewPacket(kReadyOrLeave, SeatMask);
@@ -105,7 +107,9 @@ Packet SeatQuit::Encode() const {
     return packet;
 }
 
-SeatQuit SeatQuit::Decode(const Packet &packet) { return {packet[kSeatAt], packet[kSubCodeAt]}; }
+SeatQuit SeatQuit::Decode(const Packet &packet) {
+    return {packet[kSeatAt], packet[kSubCodeAt]};
+}
 
 Packet Removed::Encode() const {
     Packet packet = NewPacket(kRemoved);

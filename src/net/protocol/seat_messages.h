@@ -12,21 +12,21 @@ namespace tw::protocol {
 
 // The profile of a seated player as MsgType 20 carries it.
 struct PlayerProfile {
-    std::string Nickname;  // 16..47, GBK text
-    std::string AvatarCode;  // 48..63, single-byte
-    std::uint8_t Gender = 0;  // 64: not 0 = male
-    std::string Residence;  // 72..79, double-byte text
+    std::string Nickname;      // 16..47, GBK text
+    std::string AvatarCode;    // 48..63, single-byte
+    std::uint8_t Gender = 0;   // 64: not 0 = male
+    std::string Residence;     // 72..79, double-byte text
     std::uint64_t Points = 0;  // 80..87, little-endian
     std::uint64_t Credit = 0;  // 88..95
-    std::uint64_t Gold = 0;  // 96..103
-    std::string LevelTitle;  // 112..127, double-byte text
-    std::int32_t Logins = 0;  // 152..155, little-endian, below 2^31
-    std::int32_t Drops = 0;  // 156..159
-    std::int32_t Wins = 0;  // 160..163
-    std::int32_t Losses = 0;  // 164..167
-    std::string Title;  // 184..207, double-byte text
-    std::string VoiceCode1;  // 210..217, single-byte
-    std::string VoiceCode2;  // 218..225, single-byte
+    std::uint64_t Gold = 0;    // 96..103
+    std::string LevelTitle;    // 112..127, double-byte text
+    std::int32_t Logins = 0;   // 152..155, little-endian, below 2^31
+    std::int32_t Drops = 0;    // 156..159
+    std::int32_t Wins = 0;     // 160..163
+    std::int32_t Losses = 0;   // 164..167
+    std::string Title;         // 184..207, double-byte text
+    std::string VoiceCode1;    // 210..217, single-byte
+    std::string VoiceCode2;    // 218..225, single-byte
 };
 
 // Server -> client, MsgType 20.

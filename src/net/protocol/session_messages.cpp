@@ -64,9 +64,13 @@ ReconnectResult ReconnectResult::Decode(const Packet &packet) {
     return {packet[kSubCodeAt]};
 }
 
-Packet KeepAlive::Encode() const { return NewPacket(kKeepAlive, SeatMask); }
+Packet KeepAlive::Encode() const {
+    return NewPacket(kKeepAlive, SeatMask);
+}
 
-KeepAlive KeepAlive::Decode(const Packet &packet) { return {packet[kSeatAt]}; }
+KeepAlive KeepAlive::Decode(const Packet &packet) {
+    return {packet[kSeatAt]};
+}
 
 Packet ReadyOrLeave::Encode() const {
     Packet packet = NewPacket(kReadyOrLeave, SeatMask);

@@ -21,7 +21,7 @@ struct LoginRequest {
     static constexpr std::size_t kFieldWidth = 16;
 
     std::uint8_t MsgType = kLogin;
-    std::string LoginId;  // single-byte characters
+    std::string LoginId;   // single-byte characters
     std::string LoginKey;  // single-byte characters
     SessionTag Tag;
 

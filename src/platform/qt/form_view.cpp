@@ -8,9 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QWindow>
 #include <QPainter>
-
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -243,14 +242,13 @@ std::uint64_t FormView::ContentFingerprint() const {
     hash.Add(static_cast<std::int64_t>(form_.Elements().size()));
     for (const Element &element : form_.Elements()) {
         hash.Add(static_cast<std::int64_t>(element.Kind));
-        for (int value : {element.Left, element.Top, element.Width, element.Height,
-                          element.Picture, element.FontSize, element.ZOrder, element.TopIndex,
-                          element.ListIndex, static_cast<int>(element.Align)}) {
+        for (int value : {element.Left, element.Top, element.Width, element.Height, element.Picture,
+                          element.FontSize, element.ZOrder, element.TopIndex, element.ListIndex,
+                          static_cast<int>(element.Align)}) {
             hash.Add(static_cast<std::int64_t>(value));
         }
         hash.Add(static_cast<std::int64_t>(element.Visible) | (element.Enabled << 1) |
-                 (element.Stretch << 2) | (element.FontBold << 3) |
-                 (element.BackTransparent << 4));
+                 (element.Stretch << 2) | (element.FontBold << 3) | (element.BackTransparent << 4));
         hash.Add(static_cast<std::int64_t>(element.ForeColor));
         hash.Add(static_cast<std::int64_t>(element.BackColor));
         hash.Add(element.Caption);
@@ -303,9 +301,9 @@ void FormView::ApplyWindow() {
     }
     applied_ = wanted;
     if (StateOf(windowState()) != wanted.state) {
-        setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized |
-                                          Qt::WindowFullScreen)) |
-                       QtStateOf(wanted.state));
+        setWindowState(
+            (windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) |
+            QtStateOf(wanted.state));
     }
     if (wanted.visible != isVisible() || reshow) {
         setVisible(wanted.visible);
@@ -433,7 +431,8 @@ void FormView::paintEvent(QPaintEvent *) {
                 painter.setFont(FontOf(font(), *element, 1.0));
                 painter.setPen(ColourOf(element->ForeColor));
                 // drawText never interprets markup: names and chat stay literal.
-                painter.drawText(area, AlignmentOf(element->Align) | Qt::AlignTop | Qt::TextWordWrap,
+                painter.drawText(area,
+                                 AlignmentOf(element->Align) | Qt::AlignTop | Qt::TextWordWrap,
                                  QString::fromStdString(element->Caption));
                 break;
             case ElementKind::ListBox: {
@@ -563,8 +562,8 @@ void FormView::mouseMoveEvent(QMouseEvent *event) {
     Element *target = pressed_ != nullptr ? pressed_ : ElementAt(at);
     Guarded("MouseMove", [&] {
         if (form_.Events.MouseMove) {
-            form_.Events.MouseMove(target, ButtonsOf(event->buttons()),
-                                   ShiftOf(event->modifiers()), at.x(), at.y());
+            form_.Events.MouseMove(target, ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
+                                   at.x(), at.y());
         }
     });
     Sync();

@@ -6,7 +6,6 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>

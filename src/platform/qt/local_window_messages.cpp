@@ -2,11 +2,6 @@
 // caption, in a private per-user folder.
 #include "platform/qt/local_window_messages.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
-#include <QTimer>
-
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -14,6 +9,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QTimer>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -177,7 +176,9 @@ std::string WindowMessagesFolder() {
     return "/tmp/window-messages-" + std::to_string(::geteuid());
 }
 
-std::string InstanceLockPath() { return WindowMessagesFolder() + "/tarnwick.lock"; }
+std::string InstanceLockPath() {
+    return WindowMessagesFolder() + "/tarnwick.lock";
+}
 
 std::optional<std::string> PrepareWindowMessagesFolder(std::string *problem) {
     std::string folder = WindowMessagesFolder();
@@ -221,7 +222,9 @@ LocalWindowMessages::LocalWindowMessages(std::chrono::milliseconds frameWait,
                                          std::chrono::milliseconds answerWait)
     : frameWait_(frameWait), answerWait_(answerWait) {}
 
-LocalWindowMessages::~LocalWindowMessages() { StopAll(); }
+LocalWindowMessages::~LocalWindowMessages() {
+    StopAll();
+}
 
 std::optional<std::string> LocalWindowMessages::SocketPath(const std::string &caption) {
     if (!IsUsableCaption(caption)) {
@@ -383,7 +386,8 @@ void LocalWindowMessages::ReadFrame(const std::shared_ptr<Listener> &listener,
     connection->disconnectFromServer();
 }
 
-std::uint32_t LocalWindowMessages::Dispatch(const Listener &listener, const WindowMessage &message) {
+std::uint32_t LocalWindowMessages::Dispatch(const Listener &listener,
+                                            const WindowMessage &message) {
     // A copy: the procedure may replace itself or stop its listener.
     WindowProcedure procedure = listener.procedure;
     std::uint32_t result = 0;

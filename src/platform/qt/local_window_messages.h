@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <chrono>
 #include <map>
 #include <memory>

@@ -3,7 +3,6 @@
 
 #include <QTime>
 #include <QTimer>
-
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -60,8 +59,8 @@ public:
 private:
     void Rearm() {
         if (enabled_) {
-            timer_->start(static_cast<int>(std::min<Milliseconds::rep>(
-                interval_.count(), std::numeric_limits<int>::max())));
+            timer_->start(static_cast<int>(
+                std::min<Milliseconds::rep>(interval_.count(), std::numeric_limits<int>::max())));
         } else {
             timer_->stop();
         }
@@ -97,13 +96,17 @@ private:
 
 }  // namespace
 
-QtClock::QtClock() { elapsed_.start(); }
+QtClock::QtClock() {
+    elapsed_.start();
+}
 
 std::unique_ptr<Timer> QtClock::CreateTimer(Milliseconds interval, std::function<void()> onTick) {
     return std::make_unique<QtTimer>(interval, std::move(onTick));
 }
 
-Milliseconds QtClock::Now() const { return Milliseconds(elapsed_.elapsed()); }
+Milliseconds QtClock::Now() const {
+    return Milliseconds(elapsed_.elapsed());
+}
 
 TimeOfDay QtClock::LocalTime() const {
     const QTime now = QTime::currentTime();

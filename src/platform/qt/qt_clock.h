@@ -11,7 +11,8 @@ class QtClock final : public platform::Clock {
 public:
     QtClock();
     // Timers fire on the thread that created them (the UI thread).
-    std::unique_ptr<Timer> CreateTimer(Milliseconds interval, std::function<void()> onTick) override;
+    std::unique_ptr<Timer> CreateTimer(Milliseconds interval,
+                                       std::function<void()> onTick) override;
     Milliseconds Now() const override;
     TimeOfDay LocalTime() const override;
 

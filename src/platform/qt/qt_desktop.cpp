@@ -2,16 +2,15 @@
 // lock, the screen, the program's folders and ending the process.
 #include "platform/qt/qt_desktop.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QScreen>
-
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -37,7 +36,8 @@ std::string HomeFolder() {
     if (home != nullptr && home[0] == '/') {
         return home;
     }
-    if (const passwd *entry = ::getpwuid(::geteuid()); entry != nullptr && entry->pw_dir != nullptr) {
+    if (const passwd *entry = ::getpwuid(::geteuid());
+        entry != nullptr && entry->pw_dir != nullptr) {
         return entry->pw_dir;
     }
     return "/tmp";
@@ -45,7 +45,9 @@ std::string HomeFolder() {
 
 }  // namespace
 
-void OpenInBrowser(const QUrl &url) { QDesktopServices::openUrl(url); }
+void OpenInBrowser(const QUrl &url) {
+    QDesktopServices::openUrl(url);
+}
 
 std::string MessageBoxLine(const std::string &title, const std::string &text) {
     std::string line = title.empty() ? text : title + ": " + text;

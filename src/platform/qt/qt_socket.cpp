@@ -3,7 +3,6 @@
 
 #include <QNetworkProxy>
 #include <QTimer>
-
 #include <exception>
 #include <iostream>
 #include <vector>
@@ -23,7 +22,9 @@ QtSocket::~QtSocket() {
     }
 }
 
-void QtSocket::SetEvents(SocketEvents events) { events_ = std::move(events); }
+void QtSocket::SetEvents(SocketEvents events) {
+    events_ = std::move(events);
+}
 
 template <typename Deliver>
 void QtSocket::Queue(Deliver deliver) {
@@ -89,14 +90,15 @@ void QtSocket::Detach() {
     }
 }
 
-SocketState QtSocket::State() const { return state_; }
+SocketState QtSocket::State() const {
+    return state_;
+}
 
 void QtSocket::Send(std::span<const std::uint8_t> bytes) {
     if (state_ != SocketState::Connected || socket_ == nullptr || bytes.empty()) {
         return;
     }
-    socket_->write(reinterpret_cast<const char *>(bytes.data()),
-                   static_cast<qint64>(bytes.size()));
+    socket_->write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
 void QtSocket::OnConnected() {

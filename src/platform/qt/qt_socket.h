@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
-
 #include <chrono>
 #include <cstdint>
 

@@ -6,7 +6,6 @@
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
-
 #include <algorithm>
 #include <cmath>
 
@@ -44,7 +43,9 @@ QtSound::QtSound() {
 
 QtSound::~QtSound() = default;
 
-bool QtSound::Available() const { return effect_ != nullptr; }
+bool QtSound::Available() const {
+    return effect_ != nullptr;
+}
 
 bool QtSound::Play(const std::string &path, bool loop) {
     if (!effect_) {

@@ -8,7 +8,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-
 #include <functional>
 #include <optional>
 #include <vector>
@@ -59,9 +58,8 @@ public:
     // Hangs up on the client.
     void Drop() { connection_->disconnectFromHost(); }
     int CountOf(std::uint8_t msgType) const {
-        return static_cast<int>(std::count_if(packets.begin(), packets.end(), [&](const Packet &p) {
-            return p[3] == msgType;
-        }));
+        return static_cast<int>(std::count_if(packets.begin(), packets.end(),
+                                              [&](const Packet &p) { return p[3] == msgType; }));
     }
 
     std::vector<Packet> packets;
@@ -177,7 +175,9 @@ protected:
         process_.start(TARNWICK_PATH, arguments);
         ASSERT_TRUE(process_.waitForStarted(static_cast<int>(kProgramGuard.count())));
     }
-    bool Ended() { return WaitFor([this] { return process_.state() == QProcess::NotRunning; }); }
+    bool Ended() {
+        return WaitFor([this] { return process_.state() == QProcess::NotRunning; });
+    }
 
     std::vector<std::uint32_t> Posted() const {
         std::vector<std::uint32_t> numbers;

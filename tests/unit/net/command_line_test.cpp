@@ -1,7 +1,7 @@
 // The game hall's command line.
-#include <gtest/gtest.h>
-
 #include "net/command_line.h"
+
+#include <gtest/gtest.h>
 
 namespace tw::net {
 namespace {
@@ -26,8 +26,8 @@ TEST(CommandLine, FieldsAndForms) {
         {"five fields only", "id$key$host$4000$Room$", true, false, "host", 4000, 0, "Room", 0},
         {"spectator remainder not a number", "id$key$host$4000$Room$abc", false},
         {"spectator with nothing after the fifth field", "id$key$host$4000$Room$ ", false},
-        {"port above 32767", "id$key$host$40000$Room$0$$$$$", true, false, "host", 40000, 0,
-         "Room", 0},
+        {"port above 32767", "id$key$host$40000$Room$0$$$$$", true, false, "host", 40000, 0, "Room",
+         0},
         {"highest port", "id$key$host$65535$R$", true, false, "host", 65535, 0, "R", 0},
         {"port past 16 bits", "id$key$host$65536$R$", false},
         {"negative port", "id$key$host$-1$R$", false},

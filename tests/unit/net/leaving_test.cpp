@@ -1,9 +1,9 @@
 // Leaving the table: the exit dialog, the notice's buttons, the continue
 // button's way back and the information page.
-#include "client_fixture.h"
 #include "client/texts.h"
-#include "net/send_queue.h"
+#include "client_fixture.h"
 #include "net/seats.h"
+#include "net/send_queue.h"
 
 namespace tw::testing {
 namespace {
@@ -116,7 +116,8 @@ TEST_F(LeavingTest, TheInformationPageOpensOnThePortal) {
     StartAndLogIn();
     Click(Main(), "AnNiu", 7);
     ASSERT_EQ(desktop.webPages.size(), 1u);
-    EXPECT_EQ(desktop.webPages[0], "http://" + client->table.PortalHost + "/gameinfo/qorvu/index.php");
+    EXPECT_EQ(desktop.webPages[0],
+              "http://" + client->table.PortalHost + "/gameinfo/qorvu/index.php");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The game hall's messages to the table window.
-#include "client_fixture.h"
 #include "net/lobby_link.h"
+
+#include "client_fixture.h"
 #include "net/startup.h"
 
 namespace tw::testing {

@@ -1,6 +1,6 @@
 // Start-up, connecting and logging in.
-#include "client_fixture.h"
 #include "client/texts.h"
+#include "client_fixture.h"
 #include "net/protocol/session_messages.h"
 #include "net/startup.h"
 

@@ -72,11 +72,36 @@ TEST(ProtocolGame, DealRoundTrip) {
 
     const Packet good = packet;
     ExpectAllMalformed({
-        {"five wild cards", [&] { Packet p = good; p[96] = 5; Deal::Decode(p); }},
-        {"wild card top bit", [&] { Packet p = good; p[8] = 0x80; Deal::Decode(p); }},
-        {"reserved top bit", [&] { Packet p = good; p[12] = 0xFF; Deal::Decode(p); }},
-        {"hand card top bit", [&] { Packet p = good; p[16 + 4 * 9 + 3] = 0x81; Deal::Decode(p); }},
-        {"wild list top bit", [&] { Packet p = good; p[107] = 0x90; Deal::Decode(p); }},
+        {"five wild cards",
+         [&] {
+             Packet p = good;
+             p[96] = 5;
+             Deal::Decode(p);
+         }},
+        {"wild card top bit",
+         [&] {
+             Packet p = good;
+             p[8] = 0x80;
+             Deal::Decode(p);
+         }},
+        {"reserved top bit",
+         [&] {
+             Packet p = good;
+             p[12] = 0xFF;
+             Deal::Decode(p);
+         }},
+        {"hand card top bit",
+         [&] {
+             Packet p = good;
+             p[16 + 4 * 9 + 3] = 0x81;
+             Deal::Decode(p);
+         }},
+        {"wild list top bit",
+         [&] {
+             Packet p = good;
+             p[107] = 0x90;
+             Deal::Decode(p);
+         }},
     });
     // A wild-list slot beyond the count is not read.
     Packet beyond = good;
@@ -128,8 +153,18 @@ TEST(ProtocolGame, CallStageRoundTrip) {
     const Packet calledPacket = called.Encode();
     const Packet bottomPacket = bottom.Encode();
     ExpectAllMalformed({
-        {"base score top bit", [&] { Packet p = calledPacket; p[28] = 0x80; CallStage::Decode(p); }},
-        {"bottom card top bit", [&] { Packet p = bottomPacket; p[27] = 0x80; CallStage::Decode(p); }},
+        {"base score top bit",
+         [&] {
+             Packet p = calledPacket;
+             p[28] = 0x80;
+             CallStage::Decode(p);
+         }},
+        {"bottom card top bit",
+         [&] {
+             Packet p = bottomPacket;
+             p[27] = 0x80;
+             CallStage::Decode(p);
+         }},
     });
     // The base score is read only with a call.
     Packet passReport = prompt.Encode();
@@ -163,8 +198,18 @@ TEST(ProtocolGame, PointsBiddingRoundTrip) {
     }
     const Packet landlord = rows[3].message.Encode();
     ExpectAllMalformed({
-        {"bid of 25", [&] { Packet p = rows[1].message.Encode(); p[11] = 25; PointsBidding::Decode(p); }},
-        {"bottom top bit", [&] { Packet p = landlord; p[19] = 0x80; PointsBidding::Decode(p); }},
+        {"bid of 25",
+         [&] {
+             Packet p = rows[1].message.Encode();
+             p[11] = 25;
+             PointsBidding::Decode(p);
+         }},
+        {"bottom top bit",
+         [&] {
+             Packet p = landlord;
+             p[19] = 0x80;
+             PointsBidding::Decode(p);
+         }},
     });
 }
 
@@ -186,9 +231,22 @@ TEST(ProtocolGame, LandlordAnswersRoundTrip) {
     }
     ExpectAllMalformed({
         {"call answer 0", [] { CallAnswer::Decode(NewPacket(kCallLandlord, 1)); }},
-        {"call answer 17", [] { Packet p = NewPacket(kCallLandlord, 1); p[15] = 17; CallAnswer::Decode(p); }},
-        {"bid 40", [] { PointsBid::Decode(PointsBid{1, 40}.Encode()); }},
-        {"bid with sub-code", [] { Packet p = PointsBid{1, 10}.Encode(); p[15] = 16; PointsBid::Decode(p); }},
+        {"call answer 17",
+         [] {
+             Packet p = NewPacket(kCallLandlord, 1);
+             p[15] = 17;
+             CallAnswer::Decode(p);
+         }},
+        {"bid 40",
+         [] {
+             PointsBid::Decode(PointsBid{1, 40}.Encode());
+         }},
+        {"bid with sub-code",
+         [] {
+             Packet p = PointsBid{1, 10}.Encode();
+             p[15] = 16;
+             PointsBid::Decode(p);
+         }},
     });
 }
 
@@ -230,7 +288,12 @@ TEST(ProtocolGame, KickMessagesRoundTrip) {
         {"answer 32", [&] { KickReport::Decode(report(32, 0)); }},
         {"answer 3", [&] { KickReport::Decode(report(3, 0)); }},
         {"client answer 0", [] { KickAnswer::Decode(NewPacket(kKick, 1)); }},
-        {"client answer 32", [] { Packet p = NewPacket(kKick, 1); p[15] = 32; KickAnswer::Decode(p); }},
+        {"client answer 32",
+         [] {
+             Packet p = NewPacket(kKick, 1);
+             p[15] = 32;
+             KickAnswer::Decode(p);
+         }},
     });
 }
 
@@ -275,13 +338,50 @@ TEST(ProtocolGame, PlayRequestRoundTrip) {
     EXPECT_TRUE(PlayRequest::Decode(passPacket).IsPass);
 
     ExpectAllMalformed({
-        {"sub-code 0", [&] { Packet p = packet; p[15] = 0; PlayRequest::Decode(p); }},
-        {"sub-code 3", [&] { Packet p = packet; p[15] = 3; PlayRequest::Decode(p); }},
-        {"no cards", [&] { Packet p = packet; p[17] = 0; p[16] = 0; PlayRequest::Decode(p); }},
-        {"21 cards", [&] { Packet p = packet; p[17] = 21; PlayRequest::Decode(p); }},
-        {"five wild", [&] { Packet p = packet; p[17] = 6; p[16] = 5; PlayRequest::Decode(p); }},
-        {"more wild than cards", [&] { Packet p = packet; p[16] = 3; PlayRequest::Decode(p); }},
-        {"card id top bit", [&] { Packet p = packet; p[21] = 0x80; PlayRequest::Decode(p); }},
+        {"sub-code 0",
+         [&] {
+             Packet p = packet;
+             p[15] = 0;
+             PlayRequest::Decode(p);
+         }},
+        {"sub-code 3",
+         [&] {
+             Packet p = packet;
+             p[15] = 3;
+             PlayRequest::Decode(p);
+         }},
+        {"no cards",
+         [&] {
+             Packet p = packet;
+             p[17] = 0;
+             p[16] = 0;
+             PlayRequest::Decode(p);
+         }},
+        {"21 cards",
+         [&] {
+             Packet p = packet;
+             p[17] = 21;
+             PlayRequest::Decode(p);
+         }},
+        {"five wild",
+         [&] {
+             Packet p = packet;
+             p[17] = 6;
+             p[16] = 5;
+             PlayRequest::Decode(p);
+         }},
+        {"more wild than cards",
+         [&] {
+             Packet p = packet;
+             p[16] = 3;
+             PlayRequest::Decode(p);
+         }},
+        {"card id top bit",
+         [&] {
+             Packet p = packet;
+             p[21] = 0x80;
+             PlayRequest::Decode(p);
+         }},
     });
 }
 
@@ -329,8 +429,18 @@ TEST(ProtocolGame, PlayReportRoundTrip) {
     EXPECT_EQ(PlayReport::Decode(fullPacket).Cards, full.Cards);
 
     ExpectAllMalformed({
-        {"21 cards", [&] { Packet p = packet; p[17] = 21; PlayReport::Decode(p); }},
-        {"card top bit", [&] { Packet p = packet; p[23] = 0x80; PlayReport::Decode(p); }},
+        {"21 cards",
+         [&] {
+             Packet p = packet;
+             p[17] = 21;
+             PlayReport::Decode(p);
+         }},
+        {"card top bit",
+         [&] {
+             Packet p = packet;
+             p[23] = 0x80;
+             PlayReport::Decode(p);
+         }},
     });
 }
 
@@ -393,8 +503,18 @@ TEST(ProtocolGame, ScoreSheetRoundTrip) {
     EXPECT_EQ(ScoreSheet::Decode(zero.Encode()).Rows[0].Total, 0);
 
     ExpectAllMalformed({
-        {"revealed top bit", [&] { Packet p = packet; p[19] = 0x80; ScoreSheet::Decode(p); }},
-        {"amount past 63 bits", [&] { Packet p = packet; p[199] = 0x80; ScoreSheet::Decode(p); }},
+        {"revealed top bit",
+         [&] {
+             Packet p = packet;
+             p[19] = 0x80;
+             ScoreSheet::Decode(p);
+         }},
+        {"amount past 63 bits",
+         [&] {
+             Packet p = packet;
+             p[199] = 0x80;
+             ScoreSheet::Decode(p);
+         }},
     });
 }
 

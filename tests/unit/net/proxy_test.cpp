@@ -1,6 +1,6 @@
 // The SOCKS5 handshake on the game socket.
-#include "client_fixture.h"
 #include "client/texts.h"
+#include "client_fixture.h"
 #include "net/lobby_link.h"
 #include "net/proxy_handshake.h"
 #include "net/startup.h"
@@ -93,7 +93,8 @@ TEST_F(ProxyTest, EveryRefusalIsReportedAndClosesTheSocket) {
         {"no acceptable method", {{5, 0xFF}}, texts::kProxyRequestFailed},
         {"another version", {{4, 0}}, texts::kProxyRequestFailed},
         {"authentication refused", {{5, 2}, {1, 1}}, texts::kProxyAuthFailed},
-        {"server unreachable", {{5, 2}, {1, 0}, {5, 4, 0, 1, 0, 0, 0, 0, 0, 0}},
+        {"server unreachable",
+         {{5, 2}, {1, 0}, {5, 4, 0, 1, 0, 0, 0, 0, 0, 0}},
          texts::kProxyConnectFailed},
     };
     for (const Row &row : rows) {

@@ -1,7 +1,8 @@
 // The receive ring, the tick channels and the dispatcher.
+#include "net/pump.h"
+
 #include "client_fixture.h"
 #include "net/login.h"
-#include "net/pump.h"
 #include "net/startup.h"
 
 namespace tw::testing {

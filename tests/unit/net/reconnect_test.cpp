@@ -1,7 +1,8 @@
 // Losing the connection, the automatic reconnect and its result.
-#include "client_fixture.h"
-#include "client/texts.h"
 #include "net/reconnect.h"
+
+#include "client/texts.h"
+#include "client_fixture.h"
 #include "net/send_queue.h"
 
 namespace tw::testing {

@@ -1,8 +1,9 @@
 // Seat arithmetic and the table resets.
-#include "client_fixture.h"
 #include "game/reset.h"
-#include "net/send_queue.h"
+
+#include "client_fixture.h"
 #include "net/lobby_link.h"
+#include "net/send_queue.h"
 
 namespace tw::testing {
 namespace {

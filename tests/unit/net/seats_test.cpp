@@ -1,8 +1,9 @@
 // The seat messages: profiles, ready marks, departures and removal.
-#include "client_fixture.h"
-#include "client/texts.h"
-#include "net/protocol/seat_messages.h"
 #include "net/seats.h"
+
+#include "client/texts.h"
+#include "client_fixture.h"
+#include "net/protocol/seat_messages.h"
 #include "net/startup.h"
 
 namespace tw::testing {
@@ -44,9 +45,9 @@ TEST(SeatRules, FaceAndTier) {
         int tier;
         int face;
     };
-    for (const Face &row : {Face{"w3", 0, 12}, Face{"m10", 0, 9}, Face{"m11", 0, 0},
-                            Face{"", 0, 0}, Face{"m1", 2, 0}, Face{"w10", 0, 19},
-                            Face{"m0", 0, 0}, Face{"mxyz", 2, 2}, Face{"wabcd", 1, 11}}) {
+    for (const Face &row :
+         {Face{"w3", 0, 12}, Face{"m10", 0, 9}, Face{"m11", 0, 0}, Face{"", 0, 0}, Face{"m1", 2, 0},
+          Face{"w10", 0, 19}, Face{"m0", 0, 0}, Face{"mxyz", 2, 2}, Face{"wabcd", 1, 11}}) {
         SCOPED_TRACE(row.code);
         EXPECT_EQ(net::FaceIndexOf(row.code, row.tier), row.face);
     }
@@ -60,7 +61,7 @@ TEST_F(SeatsTest, EverySeatLandsAtItsViewPos) {
     struct Row {
         std::uint8_t own;
         std::uint8_t right;  // ViewPos 1
-        std::uint8_t left;  // ViewPos 2
+        std::uint8_t left;   // ViewPos 2
     };
     for (const Row &row : {Row{1, 2, 4}, Row{2, 4, 1}, Row{4, 1, 2}}) {
         SCOPED_TRACE(row.own);

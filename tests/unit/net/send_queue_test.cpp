@@ -1,15 +1,18 @@
 // Queuing Packets, the chat text and the drain.
-#include "client_fixture.h"
-#include "client/texts.h"
-#include "net/login.h"
 #include "net/send_queue.h"
+
+#include "client/texts.h"
+#include "client_fixture.h"
+#include "net/login.h"
 
 namespace tw::testing {
 namespace {
 
 using SendQueueTest = ClientFixture;
 
-protocol::Packet Chat() { return protocol::NewPacket(protocol::kChat, 1); }
+protocol::Packet Chat() {
+    return protocol::NewPacket(protocol::kChat, 1);
+}
 
 std::string Repeat(const std::string &piece, int times) {
     std::string text;
@@ -117,7 +120,8 @@ TEST_F(SendQueueTest, AFullQueueRefusesChatButKeepsEveryOtherPacket) {
     auto sent = Sent();
     ASSERT_EQ(sent.size(), static_cast<std::size_t>(kQueued));
     for (int i = 0; i < kQueued; ++i) {
-        ASSERT_EQ(sent[static_cast<std::size_t>(i)][16] | sent[static_cast<std::size_t>(i)][17] << 8, i);
+        ASSERT_EQ(
+            sent[static_cast<std::size_t>(i)][16] | sent[static_cast<std::size_t>(i)][17] << 8, i);
     }
 }
 

@@ -5,7 +5,6 @@
 #include <QRadialGradient>
 #include <QSvgRenderer>
 #include <QTransform>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -65,10 +64,12 @@ void PaintCardFace(QPainter &painter, const QSizeF &size, QSvgRenderer &deck, in
     // named corner tell the small one from the big one even in a tight fan.
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-    const QColor wash = rank == kBigJoker ? QColor(0xFF, 0xC4, 0x30, 70) : QColor(0x60, 0x78, 0xA0, 45);
+    const QColor wash =
+        rank == kBigJoker ? QColor(0xFF, 0xC4, 0x30, 70) : QColor(0x60, 0x78, 0xA0, 45);
     painter.fillRect(box, wash);
     painter.restore();
-    const QString name = QString::fromUtf8(rank == kBigJoker ? words::kBigJoker : words::kSmallJoker);
+    const QString name =
+        QString::fromUtf8(rank == kBigJoker ? words::kBigJoker : words::kSmallJoker);
     const QColor ink = rank == kBigJoker ? colour::kInkRed : QColor(0x20, 0x20, 0x20);
     const qreal word = size.height() * 0.13;
     const QRectF corner(size.width() * 0.52, size.height() * 0.04, size.width() * 0.45, word * 1.3);

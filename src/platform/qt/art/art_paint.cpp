@@ -5,7 +5,6 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QStringList>
-
 #include <algorithm>
 #include <cmath>
 
@@ -62,8 +61,8 @@ void DrawWords(QPainter &painter, const QRectF &box, const QString &text, qreal 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (ringWidth > 0) {
-        painter.strokePath(path, QPen(ring, ringWidth * 2, Qt::SolidLine, Qt::RoundCap,
-                                      Qt::RoundJoin));
+        painter.strokePath(path,
+                           QPen(ring, ringWidth * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
     painter.fillPath(path, ink);
     painter.restore();

@@ -3,7 +3,6 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -18,7 +17,9 @@ namespace {
 
 namespace design = platform::design;
 
-QString Word(const char *utf8) { return QString::fromUtf8(utf8); }
+QString Word(const char *utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 void PaintFeltTable(QPainter &painter, const QSizeF &size, const QColor &felt) {
     const qreal w = size.width();
@@ -42,8 +43,8 @@ void PaintFeltTable(QPainter &painter, const QSizeF &size, const QColor &felt) {
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(field.adjusted(w * 0.012, w * 0.012, -w * 0.012, -w * 0.012));
     const QString mark = QStringLiteral("TARNWICK");
-    DrawWords(painter, QRectF(0, h * 0.43, w, h * 0.1), mark, h * 0.06,
-              QColor(255, 255, 255, 22), QColor(0, 0, 0, 0), 0);
+    DrawWords(painter, QRectF(0, h * 0.43, w, h * 0.1), mark, h * 0.06, QColor(255, 255, 255, 22),
+              QColor(0, 0, 0, 0), 0);
     painter.restore();
 }
 
@@ -88,7 +89,7 @@ void PaintBottomBar(QPainter &painter, const QSizeF &size) {
     PaintWood(painter, QRectF(QPointF(0, 0), size), false);
     DrawPanel(painter, QRectF(6, 13, 93, 98), 8);  // the local player's face
     DrawPanel(painter, QRectF(170, 44, 136, 70));
-    DrawPanel(painter, QRectF(308, 42, 290, 74));  // notices and chat line
+    DrawPanel(painter, QRectF(308, 42, 290, 74));    // notices and chat line
     DrawPanel(painter, QRectF(930, 25, 92, 90), 8);  // under the mascot
 }
 
@@ -112,8 +113,8 @@ void PaintBanner(QPainter &painter, const QSizeF &size) {
     painter.drawPath(shape);
     painter.restore();
     DrawWords(painter, QRectF(8, 6, size.width() - 16, size.height() * 0.55),
-              Word(words::kBannerTitle), size.height() * 0.36, colour::kGold, QColor(0x50, 0x08, 0x08),
-              2.0);
+              Word(words::kBannerTitle), size.height() * 0.36, colour::kGold,
+              QColor(0x50, 0x08, 0x08), 2.0);
     DrawWords(painter, QRectF(8, size.height() * 0.58, size.width() - 16, size.height() * 0.36),
               Word(words::kBannerLine), size.height() * 0.2, Qt::white, QColor(0x50, 0x08, 0x08),
               1.2);
@@ -147,8 +148,9 @@ void PaintLandlordFigure(QPainter &painter, const QSizeF &size) {
     const qreal h = size.height();
     // A crown above a round red seal that names the landlord.
     QPolygonF crown;
-    crown << QPointF(w * 0.14, h * 0.36) << QPointF(w * 0.1, h * 0.08) << QPointF(w * 0.32, h * 0.22)
-          << QPointF(w * 0.5, h * 0.02) << QPointF(w * 0.68, h * 0.22) << QPointF(w * 0.9, h * 0.08)
+    crown << QPointF(w * 0.14, h * 0.36) << QPointF(w * 0.1, h * 0.08)
+          << QPointF(w * 0.32, h * 0.22) << QPointF(w * 0.5, h * 0.02)
+          << QPointF(w * 0.68, h * 0.22) << QPointF(w * 0.9, h * 0.08)
           << QPointF(w * 0.86, h * 0.36);
     QLinearGradient gold(0, 0, 0, h * 0.36);
     gold.setColorAt(0, QColor(0xFF, 0xF0, 0xA0));
@@ -167,8 +169,8 @@ void PaintLandlordFigure(QPainter &painter, const QSizeF &size) {
     painter.setPen(QPen(colour::kGold, 1.5));
     painter.drawEllipse(centre, r, r);
     painter.restore();
-    DrawWords(painter, QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r),
-              Word(words::kLandlord), r * 0.8, colour::kGold, QColor(0x50, 0x08, 0x08), 1.0);
+    DrawWords(painter, QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), Word(words::kLandlord),
+              r * 0.8, colour::kGold, QColor(0x50, 0x08, 0x08), 1.0);
 }
 
 void PaintMascot(QPainter &painter, const QSizeF &size) {
@@ -203,7 +205,8 @@ void PaintMascot(QPainter &painter, const QSizeF &size) {
     painter.drawEllipse(centre + QPointF(r * 0.36, -r * 0.16), r * 0.04, r * 0.05);
     painter.setPen(QPen(QColor(0xA0, 0x30, 0x20), 1.6, Qt::SolidLine, Qt::RoundCap));
     painter.setBrush(Qt::NoBrush);
-    painter.drawArc(QRectF(centre.x() - r * 0.3, centre.y(), r * 0.6, r * 0.45), 200 * 16, 140 * 16);
+    painter.drawArc(QRectF(centre.x() - r * 0.3, centre.y(), r * 0.6, r * 0.45), 200 * 16,
+                    140 * 16);
     // The ribbon with the word for the wild card.
     const QRectF ribbon(w * 0.08, h * 0.72, w * 0.84, h * 0.24);
     QPainterPath band;
@@ -235,8 +238,8 @@ void PaintClockPanel(QPainter &painter, const QSizeF &size) {
     painter.setPen(QPen(QColor(0x60, 0x90, 0x60), 1));
     painter.drawPath(window);
     painter.restore();
-    DrawWords(painter, QRectF(27, 3, 18, size.height() - 6), Word(words::kTime), 10.5, colour::kGold,
-              QColor(0x30, 0x18, 0x08), 0.8);
+    DrawWords(painter, QRectF(27, 3, 18, size.height() - 6), Word(words::kTime), 10.5,
+              colour::kGold, QColor(0x30, 0x18, 0x08), 0.8);
 }
 
 void PaintWildPanel(QPainter &painter, const QSizeF &size) {

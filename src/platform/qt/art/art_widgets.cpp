@@ -3,7 +3,6 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <array>
 #include <cmath>
 
@@ -14,9 +13,13 @@
 namespace tw::platform::qt::art {
 namespace {
 
-QString Word(const char *utf8) { return QString::fromUtf8(utf8); }
+QString Word(const char *utf8) {
+    return QString::fromUtf8(utf8);
+}
 
-QRectF Whole(const QSizeF &size) { return QRectF(QPointF(0, 0), size); }
+QRectF Whole(const QSizeF &size) {
+    return QRectF(QPointF(0, 0), size);
+}
 
 }  // namespace
 
@@ -180,9 +183,8 @@ void PaintAvatar(QPainter &painter, const QSizeF &size, int index) {
         painter.setBrush(hair);
         QPainterPath longHair;
         const qreal length = h * (0.28 + 0.04 * (n % 3));
-        longHair.addRoundedRect(QRectF(head.x() - hr * 1.25, head.y() - hr * 0.9, hr * 2.5,
-                                       hr * 0.9 + length),
-                                hr, hr);
+        longHair.addRoundedRect(
+            QRectF(head.x() - hr * 1.25, head.y() - hr * 0.9, hr * 2.5, hr * 0.9 + length), hr, hr);
         painter.drawPath(longHair);
     }
     // Shoulders.
@@ -204,8 +206,8 @@ void PaintAvatar(QPainter &painter, const QSizeF &size, int index) {
     painter.setBrush(hair);
     QPainterPath top;
     top.moveTo(head.x() - hr * 1.05, head.y() - hr * 0.05);
-    top.cubicTo(head.x() - hr * 1.1, head.y() - hr * 1.5, head.x() + hr * 1.1,
-                head.y() - hr * 1.5, head.x() + hr * 1.05, head.y() - hr * 0.05);
+    top.cubicTo(head.x() - hr * 1.1, head.y() - hr * 1.5, head.x() + hr * 1.1, head.y() - hr * 1.5,
+                head.x() + hr * 1.05, head.y() - hr * 0.05);
     const qreal part = (n % 3 - 1) * hr * 0.4;
     top.cubicTo(head.x() + hr * 0.7, head.y() - hr * 0.6, head.x() + part, head.y() - hr * 0.75,
                 head.x() + part, head.y() - hr * 0.55);

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QSvgRenderer>
-
 #include <cmath>
 
 #include "platform/pictures.h"
@@ -16,7 +15,9 @@ namespace {
 // The deck is compiled into the program from the distribution's card decks.
 constexpr const char *kDeckResource = ":/tarnwick/cards/nicu-white.svgz";
 
-bool In(int id, int first, int last) { return id >= first && id <= last; }
+bool In(int id, int first, int last) {
+    return id >= first && id <= last;
+}
 
 }  // namespace
 

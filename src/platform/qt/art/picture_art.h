@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QPixmap>
-
 #include <memory>
 
 class QSvgRenderer;
