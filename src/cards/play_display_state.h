@@ -21,6 +21,7 @@ struct PlayDisplayState {
     std::array<PictureSlots, 3> PreviousPlays{};  // per ViewPos: the play before
     std::array<FrameSlots, 3> WildFrames{};       // per ViewPos: wild-card frames used
     bool FirstPlay = true;                        // the first pass of a game is silent
+    bool LastRoundArmed = false;                  // the previous trick may be looked at
 };
 
 }  // namespace tw::cards

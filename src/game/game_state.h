@@ -74,6 +74,9 @@ struct GameState {
     // Top line of the unselected cards of the local hand, in pixels.
     int HandTop = 0;
 
+    // Which arrangement the sort button applies next: true after the deal.
+    bool RankArranged = true;
+
     // Seats.
     std::int16_t SeatedCount = 0;
     std::int16_t SeatMessageCount = 0;

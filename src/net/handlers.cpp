@@ -2,6 +2,7 @@
 #include "net/handlers.h"
 
 #include "client/client.h"
+#include "game/deal.h"
 #include "net/lobby_link.h"
 #include "net/login.h"
 #include "net/protocol/packet.h"
@@ -23,6 +24,7 @@ PacketHandler HandlerFor(std::uint8_t msgType) {
         case protocol::kLogin:
             return HandleLoginResult;
         case protocol::kDeal:
+            return game::HandleDeal;
         case protocol::kKick:
         case protocol::kCallLandlord:
         case protocol::kPointsBid:

@@ -1,0 +1,109 @@
+// The deal: the local hand, the wild cards, the opponents' stacks and the
+// bottom cards face down.
+#include "game/deal.h"
+
+#include "cards/hand_display.h"
+#include "cards/rules/card.h"
+#include "client/client.h"
+#include "net/lobby_link.h"
+#include "net/protocol/deal_messages.h"
+#include "sound/sound.h"
+#include "table/layout.h"
+#include "table/picture_tables.h"
+
+namespace tw::game {
+
+namespace {
+
+// Play-button pictures of the sort, previous-trick and restore buttons.
+constexpr int kSortPicture = 9;
+constexpr int kPreviousTrickPicture = 11;
+constexpr int kRestorePicture = 13;
+
+void PlaceDealtHand(Client &client) {
+    HandRecord &hand = client.game.Hands[0];
+    platform::Form &main = client.forms.MainForm;
+    const double width = main("cardImage0", 0).Width;
+    const double first =
+        hand.PlayAnchor1.X - (0.11 * hand.CardCount + 0.39) * 90 * client.table.TableScale;
+    for (int k = 0; k < hand.CardCount; ++k) {
+        CardSlot &card = hand.Cards[static_cast<std::size_t>(k)];
+        card.Slot = static_cast<std::int16_t>(k);
+        cards::ShowCardFace(client, 0, k, rules::FaceIndexOf(card.Code));
+        platform::Element &picture = main("cardImage0", k);
+        picture.Left = static_cast<int>(first + 0.22 * k * width);
+        picture.Top = client.game.HandTop;
+        picture.Visible = true;
+        main.BringToFront(picture);
+    }
+}
+
+}  // namespace
+
+void HandleDeal(Client &client) {
+    const auto deal = protocol::Deal::Decode(client.net.DispatchBuffer);
+    GameState &game = client.game;
+    platform::Form &main = client.forms.MainForm;
+
+    client.timers.TimerKeepAlive->SetEnabled(false);
+    client.forms.frmExit.Visible = false;
+    net::Disarm(client.net.Channels[net::kStartClock]);
+    client.net.Channels[net::kStartClock].Ticks = 0;
+    net::Disarm(client.net.Channels[net::kTurnClock]);
+    game.CallAnswered = false;
+    game.ButtonLocked[kContinueButton] = true;
+    game.RankArranged = true;
+    for (int v = 0; v < kSeats; ++v) {
+        main("OK", v).Visible = false;
+    }
+    for (CardSlot &card : game.Hands[0].Cards) {
+        card.Code = 0;
+    }
+
+    net::PostToLobby(client, net::kLobbyDealt);
+    sound::PlayEffect(client, sound::kDealEffect);
+    game.WildCard = deal.WildCard;
+    game.WildCardCount = deal.WildCardCount;
+    for (int i = 0; i < deal.WildCardCount; ++i) {
+        game.WildCards[static_cast<std::size_t>(i)] = deal.WildCards[static_cast<std::size_t>(i)];
+    }
+    HandRecord &own = game.Hands[0];
+    own.CardCount = 0;
+    for (protocol::WireCard card : deal.Hand) {
+        own.Cards[static_cast<std::size_t>(own.CardCount++)].Code = card;
+    }
+    PlaceDealtHand(client);
+    cards::ArrangeHandByRank(client, false);
+
+    const int style = table::BackFanStyle(client.net.Players[0].Gold);
+    for (int v = 1; v < kSeats; ++v) {
+        HandRecord &hand = game.Hands[static_cast<std::size_t>(v)];
+        hand.CardCount = protocol::kDealtCards;
+        for (int k = 0; k < kMaxCards; ++k) {
+            hand.Cards[static_cast<std::size_t>(k)].Slot = static_cast<std::int16_t>(k);
+        }
+        table::ShowBackFan(client, v, hand.CardCount, style);
+        platform::Element &fan = main("shanImage", v - 1);
+        fan.Stretch = true;
+        main.BringToFront(fan);
+        fan.Visible = true;
+    }
+    const int oneBack = table::PictureId(client.table.Pictures.BackFanIds, style * 20);
+    for (int i = 0; i < protocol::kBottomCards; ++i) {
+        table::LoadResourcePicture(main("imgDipai", i), oneBack);
+        main("imgDipai", i).Visible = true;
+    }
+
+    game.GameInProgress = true;
+    client.plays.LastRoundArmed = true;
+    const auto &buttons = client.table.Pictures.PlayButtonIds;
+    const int pictures[] = {kSortPicture, kPreviousTrickPicture, kRestorePicture};
+    for (int i = 0; i < 3; ++i) {
+        platform::Element &button = main("Operation", 3 + i);
+        table::LoadTablePicture(button, buttons, pictures[i]);
+        button.Visible = true;
+        button.Enabled = true;
+    }
+}
+
+}  // namespace tw::game
