@@ -288,7 +288,7 @@ TEST_F(ClientProcessTest, SeatsFillAndALossBetweenGamesReturnsToTheLobby) {
     EXPECT_EQ(process_.state(), QProcess::Running);
 }
 
-TEST_F(ClientProcessTest, IsSeatedAtTheTableServerWithTwoBots) {
+TEST_F(ClientProcessTest, IsSeatedAndDealtAtTheTableServerWithTwoBots) {
     QProcess server;
     server.setProcessChannelMode(QProcess::SeparateChannels);
     server.start(TABLE_SERVER_PATH,
@@ -315,6 +315,11 @@ TEST_F(ClientProcessTest, IsSeatedAtTheTableServerWithTwoBots) {
             return m.Number == tw::platform::kSysCommand &&
                    m.WParam == tw::platform::kCommandMinimise;
         });
+    }));
+    // The first game is dealt: the table tells the game hall.
+    ASSERT_TRUE(WaitFor([&] {
+        const auto posted = Posted();
+        return std::find(posted.begin(), posted.end(), 1127u) != posted.end();
     }));
     server.kill();
     server.waitForFinished(static_cast<int>(kProgramGuard.count()));
