@@ -23,18 +23,15 @@ constexpr int kRestorePicture = 13;
 void PlaceDealtHand(Client &client) {
     HandRecord &hand = client.game.Hands[0];
     platform::Form &main = client.forms.MainForm;
-    const double width = main("cardImage0", 0).Width;
-    const double first =
-        hand.PlayAnchor1.X - (0.11 * hand.CardCount + 0.39) * 90 * client.table.TableScale;
     for (int k = 0; k < hand.CardCount; ++k) {
         CardSlot &card = hand.Cards[static_cast<std::size_t>(k)];
         card.Slot = static_cast<std::int16_t>(k);
         cards::ShowCardFace(client, 0, k, rules::FaceIndexOf(card.Code));
-        platform::Element &picture = main("cardImage0", k);
-        picture.Left = static_cast<int>(first + 0.22 * k * width);
-        picture.Top = client.game.HandTop;
-        picture.Visible = true;
-        main.BringToFront(picture);
+        main("cardImage0", k).Top = client.game.HandTop;
+    }
+    cards::LayOutHand(client);
+    for (int k = 0; k < hand.CardCount; ++k) {
+        main.BringToFront(main("cardImage0", k));
     }
 }
 
