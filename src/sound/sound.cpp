@@ -10,7 +10,9 @@ constexpr int kSoftBombKind = 10;
 constexpr int kHardBombKind = 11;
 constexpr int kRocketKind = 12;
 
-platform::SoundDevice &Device(Client &client) { return client.services.sound; }
+platform::SoundDevice &Device(Client &client) {
+    return client.services.sound;
+}
 
 }  // namespace
 
@@ -82,6 +84,15 @@ void PlayEffect(Client &client, std::string_view name) {
 void PlayVoice(Client &client, const Speaker &speaker, std::string_view line) {
     PlayFile(client, VoiceFile(client.sound.SoundFolder, speaker, line), false);
     SetSoundVolume(client, kFullVolume);
+}
+
+void PlayVoice(Client &client, int viewPos, std::string_view line) {
+    if (viewPos < 0 || viewPos > 2) {
+        return;
+    }
+    const net::PlayerInfo &player = client.net.Players[static_cast<std::size_t>(viewPos)];
+    PlayVoice(client,
+              Speaker{player.VoiceCode1, player.VoiceCode2, player.Gender, player.VoiceByte}, line);
 }
 
 void PlayBackgroundMusic(Client &client) {

@@ -40,7 +40,7 @@ inline constexpr int kFullVolume = 3000;
 struct Speaker {
     std::string VoiceCode1;
     std::string VoiceCode2;
-    int Gender = 0;  // the profile's gender byte; not 0 = male
+    int Gender = 0;     // the profile's gender byte; not 0 = male
     int VoiceByte = 0;  // 3 male, 2 female once points bidding has set it
 };
 
@@ -65,6 +65,8 @@ void SetSoundVolume(Client &client, int volume);
 void PlayEffect(Client &client, std::string_view name);
 // A spoken line in the speaker's voice (the caller checks SoundAvailable).
 void PlayVoice(Client &client, const Speaker &speaker, std::string_view line);
+// The spoken line in the voice of the player at a table position.
+void PlayVoice(Client &client, int viewPos, std::string_view line);
 // The background loop (the settings dialog turns it on without a gate).
 void PlayBackgroundMusic(Client &client);
 // One tick of the countdown in the last seconds of a turn, when there is sound.

@@ -151,6 +151,21 @@ TEST_F(SoundTest, VoiceFileNamesCarryTheVoiceCodesGenderAndVoice) {
     }
 }
 
+TEST_F(SoundTest, ASeatSpeaksInItsPlayersVoice) {
+    Started();
+    net::PlayerInfo &left = client->net.Players[2];
+    left.VoiceCode1 = "ab";
+    left.VoiceCode2 = "cd";
+    left.Gender = 0;
+    left.VoiceByte = 2;
+    PlayVoice(*client, 2, kRocketLine);
+    const auto played = Played();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].substr(played[0].rfind('/') + 1), "vabcd0207.wav");
+    PlayVoice(*client, 3, kRocketLine);  // no such seat
+    EXPECT_TRUE(Played().empty());
+}
+
 TEST_F(SoundTest, EachSoundHasItsOwnSwitch) {
     struct Row {
         const char *name;
@@ -229,9 +244,9 @@ TEST_F(SoundTest, TwoSoundsWithinTheFollowUpPauseStopEachOther) {
     PlayBombSounds(*client, male, 12, 1, 0);
     Milliseconds(200);
     PlayEffect(*client, kPassEffect);  // stops the voice
-    Milliseconds(300);  // the blast stops the pass sound
-    const std::vector<std::string> want = {"stop", "play", "volume", "stop", "play", "volume",
-                                           "stop", "play", "volume"};
+    Milliseconds(300);                 // the blast stops the pass sound
+    const std::vector<std::string> want = {"stop",   "play", "volume", "stop",  "play",
+                                           "volume", "stop", "play",   "volume"};
     ASSERT_EQ(sound.calls.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE(i);
