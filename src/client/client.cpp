@@ -29,18 +29,12 @@ Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) 
         clock.CreateTimer(kKeepAliveInterval, [this] { net::TimerKeepAlive_Timer(*this); });
     timers.ConnectTimeout =
         clock.CreateTimer(kConnectTimeout, [this] { net::ConnectTimeout_Timer(*this); });
-    timers.Pause = clock.CreateTimer(net::kNoticePause, [this] { net::Pause_Timer(*this); });
+    timers.Pause = std::make_unique<Delay>(clock, net::kNoticePause);
     timers.TimerReconnect = clock.CreateTimer(net::kReconnectStartInterval,
                                               [this] { net::TimerReconnect_Timer(*this); });
     timers.TimerCount =
         clock.CreateTimer(net::kReconnectTryInterval, [this] { net::TimerCount_Timer(*this); });
-    timers.LeaveWait = clock.CreateTimer(platform::Milliseconds{400}, [this] {
-        timers.LeaveWait->SetEnabled(false);
-        if (auto then = std::move(AfterLeaveWait)) {
-            AfterLeaveWait = nullptr;
-            then();
-        }
-    });
+    timers.LeaveWait = std::make_unique<Delay>(clock, net::kLeaveWait);
 
     timers.TimerMusic =
         clock.CreateTimer(kFollowUpDelay, [this] { sound::TimerMusic_Timer(*this); });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cards/play_display_state.h"
+#include "client/delay.h"
 #include "game/game_state.h"
 #include "net/net_state.h"
 #include "platform/services.h"
@@ -20,9 +21,9 @@ struct ClientTimers {
     std::unique_ptr<platform::Timer> TimerBong;       // the 50 ms heartbeat
     std::unique_ptr<platform::Timer> TimerKeepAlive;  // 5 s after a login result
     std::unique_ptr<platform::Timer> ConnectTimeout;  // gives up a first connection
-    std::unique_ptr<platform::Timer> LeaveWait;       // lets the leave Packet go out
+    std::unique_ptr<Delay> LeaveWait;                 // lets the leave Packet go out
     std::unique_ptr<platform::Timer> TimerMusic;      // one-shot: the sound that follows a voice
-    std::unique_ptr<platform::Timer> Pause;           // a notice holds the table still
+    std::unique_ptr<Delay> Pause;                     // a notice holds the table still
     std::unique_ptr<platform::Timer> TimerReconnect;  // starts the reconnect tries
     std::unique_ptr<platform::Timer> TimerCount;      // one reconnect try per interval
 };
@@ -42,11 +43,6 @@ public:
     table::TableState table;
     sound::SoundState sound;
     ClientTimers timers;
-
-    // Runs after the leave Packet has had its time to go out.
-    std::function<void()> AfterLeaveWait;
-    // Runs when a notice's pause is over.
-    std::function<void()> AfterPause;
 
     // The game records file of the current table.
     std::string RecordsPath() const;

@@ -14,11 +14,6 @@ namespace tw::net {
 
 namespace {
 
-// The leave Packet needs a moment on the wire before the socket closes;
-// after a reconnect the server is given longer.
-constexpr platform::Milliseconds kLeaveWait{400};
-constexpr platform::Milliseconds kLeaveWaitAfterReconnect{800};
-
 void SendToLobby(Client &client, std::uint32_t command) {
     platform::WindowMessages &windows = client.services.windows;
     if (!windows.Exists(table::kLobbyCaption) ||
@@ -212,10 +207,8 @@ void SendLeaveNow(Client &client, std::function<void()> then) {
     client.timers.TimerBong->SetEnabled(false);
     client.timers.TimerKeepAlive->SetEnabled(false);
     SendDirect(client, leave);
-    client.AfterLeaveWait = std::move(then);
-    client.timers.LeaveWait->SetInterval(client.net.Reconnected ? kLeaveWaitAfterReconnect
-                                                                : kLeaveWait);
-    client.timers.LeaveWait->SetEnabled(true);
+    client.timers.LeaveWait->Start(client.net.Reconnected ? kLeaveWaitAfterReconnect : kLeaveWait,
+                                   std::move(then));
 }
 
 }  // namespace tw::net

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/clock.h"
 #include "platform/window_messages.h"
 
 namespace tw {
@@ -19,6 +20,11 @@ inline constexpr std::uint32_t kLobbyLeaveNow = 1024;        // also: the answer
 inline constexpr std::uint32_t kLobbyStatus = 1125;          // also: the answer "in a game"
 inline constexpr std::uint32_t kLobbyBusyLoggingIn = 1126;
 inline constexpr std::uint32_t kLobbyDealt = 1127;
+
+// The leave Packet needs a moment on the wire before the socket closes;
+// after a reconnect the server is given longer.
+inline constexpr platform::Milliseconds kLeaveWait{400};
+inline constexpr platform::Milliseconds kLeaveWaitAfterReconnect{800};
 
 void PostToLobby(Client &client, std::uint32_t number);
 // Brings the game hall back; ends the client when there is none.

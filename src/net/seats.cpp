@@ -319,18 +319,11 @@ void PlaceOtherExit(Client &client, const std::string &text) {
 
 void PauseThen(Client &client, std::function<void()> then) {
     client.net.Paused = true;
-    client.AfterPause = std::move(then);
-    client.timers.Pause->SetEnabled(true);
-}
-
-void Pause_Timer(Client &client) {
-    client.timers.Pause->SetEnabled(false);
-    client.net.Paused = false;
-    if (auto then = std::move(client.AfterPause)) {
-        client.AfterPause = nullptr;
+    client.timers.Pause->Start([&client, then = std::move(then)] {
+        client.net.Paused = false;
         then();
-    }
-    ResumeTick(client);
+        ResumeTick(client);
+    });
 }
 
 }  // namespace tw::net

@@ -38,6 +38,5 @@ void PlaceOtherExit(Client &client, const std::string &text);
 // Holds the table still (no tick, no Packet) for the notice pause, then runs
 // `then` and goes on with the interrupted tick.
 void PauseThen(Client &client, std::function<void()> then);
-void Pause_Timer(Client &client);
 
 }  // namespace tw::net
