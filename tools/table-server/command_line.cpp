@@ -37,33 +37,56 @@ bool IsPrintableAscii(const QString &text) {
 
 }  // namespace
 
-std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arguments, QString *help) {
+std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arguments,
+                                                          QString *help) {
     QCommandLineParser parser;
     parser.setApplicationDescription("Tarnwick table server: tables of three seats with bots.");
     parser.addHelpOption();
-    const QCommandLineOption port("port", "TCP port on 127.0.0.1 (0: any free port).", "port", "47100");
-    const QCommandLineOption seed("seed", "Seed of the deals; the same seed deals the same cards.", "n");
-    const QCommandLineOption stage("stage", "Landlord stage: call or points.", "call|points", "call");
+    const QCommandLineOption port("port", "TCP port on 127.0.0.1 (0: any free port).", "port",
+                                  "47100");
+    const QCommandLineOption seed("seed", "Seed of the deals; the same seed deals the same cards.",
+                                  "n");
+    const QCommandLineOption stage("stage", "Landlord stage: call or points.", "call|points",
+                                   "call");
     const QCommandLineOption wild("wild", "Wild cards on or off.", "on|off", "on");
     const QCommandLineOption wildCount("wild-count", "Number of wild cards, 1..4.", "n", "4");
     const QCommandLineOption turnTime("turn-time", "Seconds of a play turn, 5..99.", "s", "20");
-    const QCommandLineOption idleLimit("idle-limit", "Turns that may run out in a row before the client hides the table (0 = never).", "n", "0");
+    const QCommandLineOption idleLimit(
+        "idle-limit",
+        "Turns that may run out in a row before the client hides the table (0 = never).", "n", "0");
     const QCommandLineOption kicks("kicks", "Kicks on or off.", "on|off", "on");
     const QCommandLineOption baseScore("base-score", "Base score of a called landlord.", "n", "10");
-    const QCommandLineOption botDelay("bot-delay", "Milliseconds a bot waits before it acts.", "ms", "800");
-    const QCommandLineOption botFill("bot-fill", "Milliseconds an empty seat waits before a bot takes it.", "ms", "2000");
-    const QCommandLineOption firstPane("first-pane", "Address of the first web pane (at most 100 characters).", "url", "");
-    const QCommandLineOption secondPane("second-pane", "Address of the second web pane (at most 50 characters).", "url", "");
-    const QCommandLineOption secret("secret", "Login key every login must carry (default: any key).", "key", "");
-    const QCommandLineOption refuseLogin("refuse-login", "Fault: answer every login with result 2 or 7.", "2|7");
-    const QCommandLineOption dropSeatAt("drop-seat-at", "Fault: drop the first person's connection at login, seated, deal, landlord, play or sheet.", "moment");
+    const QCommandLineOption botDelay("bot-delay", "Milliseconds a bot waits before it acts.", "ms",
+                                      "800");
+    const QCommandLineOption botFill(
+        "bot-fill", "Milliseconds an empty seat waits before a bot takes it.", "ms", "2000");
+    const QCommandLineOption firstPane(
+        "first-pane", "Address of the first web pane (at most 100 characters).", "url", "");
+    const QCommandLineOption secondPane(
+        "second-pane", "Address of the second web pane (at most 50 characters).", "url", "");
+    const QCommandLineOption secret(
+        "secret", "Login key every login must carry (default: any key).", "key", "");
+    const QCommandLineOption refuseLogin("refuse-login",
+                                         "Fault: answer every login with result 2 or 7.", "2|7");
+    const QCommandLineOption dropSeatAt("drop-seat-at",
+                                        "Fault: drop the first person's connection at login, "
+                                        "seated, deal, landlord, play or sheet.",
+                                        "moment");
     const QCommandLineOption refuseReconnect("refuse-reconnect", "Fault: refuse every reconnect.");
-    const QCommandLineOption malformedAt("malformed-at", "Fault: send the first person a malformed packet at a moment (as --drop-seat-at).", "moment");
-    const QCommandLineOption database("database", "Account database file, or :memory: to keep none (default: " + QString::fromStdString(DefaultDatabasePath()) + ").", "path");
-    const QCommandLineOption simulate("simulate", "Play N bot-only games without sockets, print one summary line and exit.", "N");
-    parser.addOptions({port, seed, stage, wild, wildCount, turnTime, idleLimit, kicks, baseScore, botDelay,
-                       botFill, firstPane, secondPane, secret, refuseLogin, dropSeatAt,
-                       refuseReconnect, malformedAt, database, simulate});
+    const QCommandLineOption malformedAt(
+        "malformed-at",
+        "Fault: send the first person a malformed packet at a moment (as --drop-seat-at).",
+        "moment");
+    const QCommandLineOption database("database",
+                                      "Account database file, or :memory: to keep none (default: " +
+                                          QString::fromStdString(DefaultDatabasePath()) + ").",
+                                      "path");
+    const QCommandLineOption simulate(
+        "simulate", "Play N bot-only games without sockets, print one summary line and exit.", "N");
+    parser.addOptions({port,       seed,    stage,       wild,       wildCount,       turnTime,
+                       idleLimit,  kicks,   baseScore,   botDelay,   botFill,         firstPane,
+                       secondPane, secret,  refuseLogin, dropSeatAt, refuseReconnect, malformedAt,
+                       database,   simulate});
     if (help != nullptr) {
         *help = parser.helpText();
     }
@@ -76,7 +99,8 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
 
     ServerOptions options;
     auto bad = [](const QCommandLineOption &option, const QString &value) {
-        return "invalid value for --" + option.names().front().toStdString() + ": " + value.toStdString();
+        return "invalid value for --" + option.names().front().toStdString() + ": " +
+               value.toStdString();
     };
     if (auto value = Number(parser.value(port), 0, 65535)) {
         options.Port = static_cast<std::uint16_t>(*value);

@@ -29,14 +29,25 @@ int NextSeat(int seat) {
 
 bool IsKnownKind(int kind) {
     switch (kind) {
-        case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 10: case 11: case 12: case 13:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
             return true;
         default:
             return false;
     }
 }
 
-std::array<proto::WireCard, kBottomSize> WireBottom(const std::array<CardCode, kBottomSize> &cards) {
+std::array<proto::WireCard, kBottomSize> WireBottom(
+    const std::array<CardCode, kBottomSize> &cards) {
     std::array<proto::WireCard, kBottomSize> wire{};
     std::copy(cards.begin(), cards.end(), wire.begin());
     return wire;
@@ -73,7 +84,8 @@ void TableGame::Start(const DealtCards &dealt, const std::array<SeatAccount, 3> 
         deal.WildCard = dealt.WildCard;
         deal.Reserved = gameNumber;
         const auto &hand = hands_[static_cast<std::size_t>(seat)];
-        std::copy_n(hand.begin(), std::min<std::size_t>(hand.size(), deal.Hand.size()), deal.Hand.begin());
+        std::copy_n(hand.begin(), std::min<std::size_t>(hand.size(), deal.Hand.size()),
+                    deal.Hand.begin());
         deal.WildCardCount = static_cast<std::uint8_t>(wildCount_);
         std::copy_n(dealt.WildCards.begin(), std::min<std::size_t>(dealt.WildCards.size(), 4),
                     deal.WildCards.begin());
@@ -89,7 +101,8 @@ void TableGame::Start(const DealtCards &dealt, const std::array<SeatAccount, 3> 
         Ask(PromptKind::Call, first, kCallPromptTime);
     } else {
         phase_ = Phase::Bidding;
-        Broadcast(proto::PointsBidding{SeatMask(first), 0, proto::PointsBidding::kStarts, {}}.Encode());
+        Broadcast(
+            proto::PointsBidding{SeatMask(first), 0, proto::PointsBidding::kStarts, {}}.Encode());
         Ask(PromptKind::Bid, first, kBidPromptTime);
     }
 }
@@ -108,16 +121,17 @@ bool TableGame::Handle(int seat, const proto::Packet &packet) {
         return Reject(seat, "MsgType " + std::to_string(msgType) + " out of turn");
     }
     if (packet[proto::kSeatAt] != SeatMask(seat)) {
-        return Reject(seat, "seat mask " + std::to_string(packet[proto::kSeatAt]) + " is not its own");
+        return Reject(seat,
+                      "seat mask " + std::to_string(packet[proto::kSeatAt]) + " is not its own");
     }
     try {
         switch (prompt_.Kind) {
             case PromptKind::Call:
                 return msgType == proto::kCallLandlord ? HandleCall(seat, packet)
-                                                      : Reject(seat, "expected a call answer");
+                                                       : Reject(seat, "expected a call answer");
             case PromptKind::Bid:
                 return msgType == proto::kCallLandlord ? HandleBid(seat, packet)
-                                                      : Reject(seat, "expected a bid");
+                                                       : Reject(seat, "expected a bid");
             case PromptKind::Kick:
                 return msgType == proto::kKick ? HandleKick(seat, packet)
                                                : Reject(seat, "expected a kick answer");
@@ -140,7 +154,8 @@ bool TableGame::HandleCall(int seat, const proto::Packet &packet) {
         proto::CallStage called;
         called.ReportedSeatMask = SeatMask(seat);
         called.Action = proto::CallStage::kCalled;
-        called.BaseScore = static_cast<std::uint32_t>(std::clamp<std::int64_t>(rules_.CallBaseScore, 0, 0x7FFFFFFF));
+        called.BaseScore = static_cast<std::uint32_t>(
+            std::clamp<std::int64_t>(rules_.CallBaseScore, 0, 0x7FFFFFFF));
         Broadcast(called.Encode());
         TakeBottom(seat);
         proto::CallStage bottom;
@@ -203,7 +218,8 @@ bool TableGame::HandleBid(int seat, const proto::Packet &packet) {
         StartKicks();
         return true;
     }
-    Broadcast(proto::PointsBidding{SeatMask(seat), bid.Points, proto::PointsBidding::kReported, {}}.Encode());
+    Broadcast(proto::PointsBidding{SeatMask(seat), bid.Points, proto::PointsBidding::kReported, {}}
+                  .Encode());
     Ask(PromptKind::Bid, NextSeat(seat), kBidPromptTime);
     return true;
 }
@@ -245,7 +261,9 @@ bool TableGame::HandleKick(int seat, const proto::Packet &packet) {
 
 void TableGame::NextKickOffer(int reportedSeat, std::uint8_t answer) {
     const std::array<int, 2> farmers = {NextSeat(landlord_), NextSeat(NextSeat(landlord_))};
-    const auto kicked = [&](int seat, int atLeast) { return kicks_[static_cast<std::size_t>(seat)] >= atLeast; };
+    const auto kicked = [&](int seat, int atLeast) {
+        return kicks_[static_cast<std::size_t>(seat)] >= atLeast;
+    };
     while (kickQueue_.empty() && kickRound_ < 4) {
         ++kickRound_;
         if (kickRound_ == 2 && (kicked(farmers[0], 1) || kicked(farmers[1], 1))) {
@@ -323,7 +341,8 @@ bool TableGame::HandlePlay(int seat, const proto::Packet &packet) {
             return rules::CardIdOf(card) == request.CardIds[p];
         });
         if (found == hand.end()) {
-            return Reject(seat, "card id " + std::to_string(request.CardIds[p]) + " is not in its hand");
+            return Reject(seat,
+                          "card id " + std::to_string(request.CardIds[p]) + " is not in its hand");
         }
         const auto at = static_cast<std::size_t>(found - hand.begin());
         if (std::find(positions.begin(), positions.end(), at) != positions.end()) {
@@ -349,9 +368,11 @@ bool TableGame::HandlePlay(int seat, const proto::Packet &packet) {
         const auto &record = request.WildRecords[wildUsed++];
         const int reading = record[0] >> 4;
         if (record[3] != rules::CardIdOf(card) || record[1] != rules::RankOf(card) ||
-            record[2] != rules::WildFlagOf(card) || (record[0] & 0x0F) != (rules::SuitBitOf(card) & 0x0F) ||
-            reading < rules::kLowestRank || reading > rules::kTwoRank) {
-            return Reject(seat, "wild record " + std::to_string(wildUsed) + " does not match its card");
+            record[2] != rules::WildFlagOf(card) ||
+            (record[0] & 0x0F) != (rules::SuitBitOf(card) & 0x0F) || reading < rules::kLowestRank ||
+            reading > rules::kTwoRank) {
+            return Reject(seat,
+                          "wild record " + std::to_string(wildUsed) + " does not match its card");
         }
         ranks.push_back(static_cast<std::int16_t>(reading));
         shown.push_back((card & ~CardCode{0xFF}) | static_cast<CardCode>(record[0]));
@@ -380,13 +401,15 @@ bool TableGame::HandlePlay(int seat, const proto::Packet &packet) {
         if (reading[0] != request.Kind) {
             continue;
         }
-        std::vector<std::int16_t> read(reading.begin() + rules::kFirstRankEntry,
-                                       reading.begin() + rules::kFirstRankEntry + static_cast<long>(ranks.size()));
+        std::vector<std::int16_t> read(
+            reading.begin() + rules::kFirstRankEntry,
+            reading.begin() + rules::kFirstRankEntry + static_cast<long>(ranks.size()));
         std::sort(read.begin(), read.end());
         recognised = read == sortedClaim;
     }
     if (!recognised) {
-        return Reject(seat, "the cards do not form a kind " + std::to_string(request.Kind) + " play as read");
+        return Reject(
+            seat, "the cards do not form a kind " + std::to_string(request.Kind) + " play as read");
     }
     const auto kind = static_cast<PlayKind>(request.Kind);
     std::vector<std::int16_t> mine = ranks;
@@ -451,7 +474,8 @@ void TableGame::Finish(int winner) {
     input.Landlord = landlord_;
     input.LandlordWon = landlordWon;
     input.BaseScore = rules_.Stage == LandlordStage::Call ? rules_.CallBaseScore : highestBid_;
-    input.Multiplier = multiplier_ * (outcome.LandlordSwept ? 2 : 1) * (outcome.LandlordWasSwept ? 2 : 1);
+    input.Multiplier =
+        multiplier_ * (outcome.LandlordSwept ? 2 : 1) * (outcome.LandlordWasSwept ? 2 : 1);
     input.KickState = kicks_;
     for (std::size_t seat = 0; seat < 3; ++seat) {
         input.Gold[seat] = accounts_[seat].Gold;
@@ -514,10 +538,11 @@ proto::Packet TableGame::DefaultMove(int seat) const {
     request.CardIds[0] = static_cast<std::uint8_t>(rules::CardIdOf(card));
     if (rules::IsWild(card)) {
         request.WildCount = 1;
-        request.WildRecords[0] = {static_cast<std::uint8_t>(rules::RankOf(card) * 16 + (rules::SuitBitOf(card) & 0x0F)),
-                                  static_cast<std::uint8_t>(rules::RankOf(card)),
-                                  static_cast<std::uint8_t>(rules::WildFlagOf(card)),
-                                  static_cast<std::uint8_t>(rules::CardIdOf(card))};
+        request.WildRecords[0] = {
+            static_cast<std::uint8_t>(rules::RankOf(card) * 16 + (rules::SuitBitOf(card) & 0x0F)),
+            static_cast<std::uint8_t>(rules::RankOf(card)),
+            static_cast<std::uint8_t>(rules::WildFlagOf(card)),
+            static_cast<std::uint8_t>(rules::CardIdOf(card))};
     }
     return request.Encode();
 }

@@ -2,7 +2,6 @@
 #include "table_server.h"
 
 #include <QTcpSocket>
-
 #include <algorithm>
 
 #include "bots.h"
@@ -95,8 +94,9 @@ void TableServer::OnNewConnection() {
         connections_[socket] = std::move(connection);
         connect(socket, &QTcpSocket::readyRead, this, [this, raw] { OnReadyRead(raw); });
         // Queued: a write inside a handler must never delete the connection under it.
-        connect(socket, &QTcpSocket::disconnected, this, [this, raw] { OnDisconnected(raw); },
-                Qt::QueuedConnection);
+        connect(
+            socket, &QTcpSocket::disconnected, this, [this, raw] { OnDisconnected(raw); },
+            Qt::QueuedConnection);
     }
 }
 
@@ -106,7 +106,8 @@ void TableServer::OnReadyRead(Connection *connection) {
     while (connection->Buffer.size() >= static_cast<qsizetype>(proto::kPacketSize) &&
            !connection->Closing) {
         proto::Packet packet{};
-        std::copy_n(connection->Buffer.constData(), proto::kPacketSize, reinterpret_cast<char *>(packet.data()));
+        std::copy_n(connection->Buffer.constData(), proto::kPacketSize,
+                    reinterpret_cast<char *>(packet.data()));
         connection->Buffer.remove(0, static_cast<qsizetype>(proto::kPacketSize));
         HandlePacket(connection, packet);
     }
@@ -125,8 +126,8 @@ void TableServer::OnDisconnected(Connection *connection) {
             Account account = accounts_->Load(seat.LoginId);
             ++account.Drops;
             accounts_->Save(seat.LoginId, account);
-            Note("table " + std::to_string(table->Id) + " seat " + std::to_string(connection->Seat) +
-                 ": connection lost during a game");
+            Note("table " + std::to_string(table->Id) + " seat " +
+                 std::to_string(connection->Seat) + ": connection lost during a game");
             Schedule(*table);
         } else {
             Vacate(*table, connection->Seat);
@@ -177,11 +178,13 @@ void TableServer::HandlePacket(Connection *connection, const proto::Packet &pack
     }
     Table *table = TableOf(connection);
     if (table == nullptr) {
-        Note(connection->LoginId + ": MsgType " + std::to_string(type) + " without a seat: ignored");
+        Note(connection->LoginId + ": MsgType " + std::to_string(type) +
+             " without a seat: ignored");
         return;
     }
     if (proto::ReadSessionTag(packet) != connection->Tag) {
-        Note(connection->LoginId + ": MsgType " + std::to_string(type) + " with a stale session tag: ignored");
+        Note(connection->LoginId + ": MsgType " + std::to_string(type) +
+             " with a stale session tag: ignored");
         return;
     }
     const int seat = connection->Seat;
@@ -198,7 +201,8 @@ void TableServer::HandlePacket(Connection *connection, const proto::Packet &pack
         case proto::kCallLandlord:
         case proto::kPlay:
             if (!table->GameRunning) {
-                Note(connection->LoginId + ": MsgType " + std::to_string(type) + " between games: ignored");
+                Note(connection->LoginId + ": MsgType " + std::to_string(type) +
+                     " between games: ignored");
                 return;
             }
             if (table->Game->Handle(seat, packet)) {
@@ -224,10 +228,12 @@ void TableServer::HandleLogin(Connection *connection, const proto::Packet &packe
     // The key is compared and never logged.
     const bool keyOk = options_.Secret.empty() || request.LoginKey == options_.Secret;
     if (options_.RefuseLogin != 0 || !keyOk || request.LoginId.empty()) {
-        result.Result = static_cast<std::uint8_t>(options_.RefuseLogin != 0 ? options_.RefuseLogin : 3);
+        result.Result =
+            static_cast<std::uint8_t>(options_.RefuseLogin != 0 ? options_.RefuseLogin : 3);
         Write(connection, result.Encode());
         CloseSoon(connection);
-        Note("login of '" + request.LoginId + "' refused with result " + std::to_string(result.Result));
+        Note("login of '" + request.LoginId + "' refused with result " +
+             std::to_string(result.Result));
         return;
     }
     // The same id at a table already: the older connection is removed.
@@ -279,8 +285,9 @@ void TableServer::HandleReconnect(Connection *connection, const proto::Packet &p
     for (auto &table : tables_) {
         for (int s = 0; s < 3; ++s) {
             const Seat &seat = table->Seats[static_cast<std::size_t>(s)];
-            if (table->GameRunning && seat.Who == Occupant::Person && seat.LoginId == request.LoginId &&
-                seat.Link == nullptr && !seat.Leaving && seat.Tag == request.Tag) {
+            if (table->GameRunning && seat.Who == Occupant::Person &&
+                seat.LoginId == request.LoginId && seat.Link == nullptr && !seat.Leaving &&
+                seat.Tag == request.Tag) {
                 found = table.get();
                 foundSeat = s;
             }
@@ -309,7 +316,8 @@ void TableServer::HandleReconnect(Connection *connection, const proto::Packet &p
     // safe to repeat; a play report is not (it would take cards twice), and a
     // lost play is covered by the turn's time-out instead.
     const Prompt &prompt = found->Game->Pending();
-    const bool repeatable = seat.LastGamePacket && (*seat.LastGamePacket)[proto::kMsgTypeAt] >= proto::kKick &&
+    const bool repeatable = seat.LastGamePacket &&
+                            (*seat.LastGamePacket)[proto::kMsgTypeAt] >= proto::kKick &&
                             (*seat.LastGamePacket)[proto::kMsgTypeAt] <= proto::kPointsBid;
     if (seat.Missed.empty() && prompt.Seat == foundSeat && repeatable) {
         Write(connection, *seat.LastGamePacket);
@@ -366,7 +374,8 @@ void TableServer::HandleChat(Table &table, int seat, const proto::Packet &packet
     SendToPersons(table, proto::ChatLine{SeatMask(seat), line.Text}.Encode());
 }
 
-proto::PlayerProfile TableServer::ProfileOf(const std::string &loginId, const Account &account) const {
+proto::PlayerProfile TableServer::ProfileOf(const std::string &loginId,
+                                            const Account &account) const {
     proto::PlayerProfile profile;
     std::uint32_t hash = 2166136261u;
     for (unsigned char c : loginId) {
@@ -411,8 +420,9 @@ void TableServer::SendToPersons(Table &table, const proto::Packet &packet, int e
 void TableServer::SeatPerson(Connection *connection, const std::string &loginId) {
     Table *table = nullptr;
     for (auto &candidate : tables_) {
-        const bool hasRoom = std::any_of(candidate->Seats.begin(), candidate->Seats.end(),
-                                         [](const Seat &seat) { return seat.Who == Occupant::Empty; });
+        const bool hasRoom =
+            std::any_of(candidate->Seats.begin(), candidate->Seats.end(),
+                        [](const Seat &seat) { return seat.Who == Occupant::Empty; });
         if (!candidate->GameRunning && hasRoom) {
             table = candidate.get();
             break;
@@ -425,7 +435,9 @@ void TableServer::SeatPerson(Connection *connection, const std::string &loginId)
         table->Game = std::make_unique<TableGame>(
             options_.Game,
             [this, table](int seat, const proto::Packet &packet) { SendTo(*table, seat, packet); },
-            [this, table](const std::string &line) { Note("table " + std::to_string(table->Id) + " " + line); });
+            [this, table](const std::string &line) {
+                Note("table " + std::to_string(table->Id) + " " + line);
+            });
         for (QTimer *timer : {&table->BotFill, &table->Move, &table->NextDeal}) {
             timer->setSingleShot(true);
         }
@@ -434,12 +446,14 @@ void TableServer::SeatPerson(Connection *connection, const std::string &loginId)
         connect(&table->Move, &QTimer::timeout, this, [this, table] {
             TableGame &game = *table->Game;
             const Prompt prompt = game.Pending();
-            if (!table->GameRunning || prompt.Serial != table->MoveSerial || prompt.Kind == PromptKind::None) {
+            if (!table->GameRunning || prompt.Serial != table->MoveSerial ||
+                prompt.Kind == PromptKind::None) {
                 return;
             }
             const Seat &seat = table->Seats[static_cast<std::size_t>(prompt.Seat)];
             const bool forBot = seat.Who == Occupant::Bot || seat.Leaving || seat.Link == nullptr;
-            if (!game.Handle(prompt.Seat, forBot ? BotMove(game, prompt.Seat) : game.DefaultMove(prompt.Seat))) {
+            if (!game.Handle(prompt.Seat,
+                             forBot ? BotMove(game, prompt.Seat) : game.DefaultMove(prompt.Seat))) {
                 game.Handle(prompt.Seat, game.DefaultMove(prompt.Seat));
             }
             AfterMove(*table);
@@ -466,10 +480,12 @@ void TableServer::SeatPerson(Connection *connection, const std::string &loginId)
             Write(connection, SeatMessage(*table, s, seatIndex).Encode());
         }
         if (s != seatIndex && table->Seats[static_cast<std::size_t>(s)].Who == Occupant::Person) {
-            Write(table->Seats[static_cast<std::size_t>(s)].Link, SeatMessage(*table, seatIndex, s).Encode());
+            Write(table->Seats[static_cast<std::size_t>(s)].Link,
+                  SeatMessage(*table, seatIndex, s).Encode());
         }
     }
-    Note(loginId + " takes seat " + std::to_string(seatIndex) + " at table " + std::to_string(table->Id));
+    Note(loginId + " takes seat " + std::to_string(seatIndex) + " at table " +
+         std::to_string(table->Id));
     Fault(connection, Moment::Seated);
     Schedule(*table);
 }
@@ -495,7 +511,8 @@ void TableServer::FillWithBots(Table &table) {
         seat.Ready = true;
         for (int r = 0; r < 3; ++r) {
             if (table.Seats[static_cast<std::size_t>(r)].Who == Occupant::Person) {
-                Write(table.Seats[static_cast<std::size_t>(r)].Link, SeatMessage(table, s, r).Encode());
+                Write(table.Seats[static_cast<std::size_t>(r)].Link,
+                      SeatMessage(table, s, r).Encode());
             }
         }
     }
@@ -514,13 +531,15 @@ void TableServer::Vacate(Table &table, int seatIndex) {
     }
     seat = Seat{};
     SendToPersons(table, proto::SeatLeft{loginId}.Encode());
-    Note(loginId + " leaves seat " + std::to_string(seatIndex) + " at table " + std::to_string(table.Id));
+    Note(loginId + " leaves seat " + std::to_string(seatIndex) + " at table " +
+         std::to_string(table.Id));
     CloseTableIfEmpty(table);
 }
 
 void TableServer::CloseTableIfEmpty(Table &table) {
-    const bool anyPerson = std::any_of(table.Seats.begin(), table.Seats.end(),
-                                       [](const Seat &seat) { return seat.Who == Occupant::Person; });
+    const bool anyPerson =
+        std::any_of(table.Seats.begin(), table.Seats.end(),
+                    [](const Seat &seat) { return seat.Who == Occupant::Person; });
     if (anyPerson) {
         Schedule(table);
         return;
@@ -547,9 +566,9 @@ void TableServer::StartGame(Table &table) {
     }
     const bool redeal = table.GameRunning && table.Game->CurrentPhase() == Phase::Redeal;
     if (!redeal) {
-        const bool allReady = std::all_of(table.Seats.begin(), table.Seats.end(), [](const Seat &seat) {
-            return seat.Who != Occupant::Empty && seat.Ready;
-        });
+        const bool allReady =
+            std::all_of(table.Seats.begin(), table.Seats.end(),
+                        [](const Seat &seat) { return seat.Who != Occupant::Empty && seat.Ready; });
         if (table.GameRunning || !allReady) {
             return;
         }
@@ -562,7 +581,8 @@ void TableServer::StartGame(Table &table) {
     std::array<SeatAccount, 3> accounts{};
     for (std::size_t s = 0; s < 3; ++s) {
         const Seat &seat = table.Seats[s];
-        accounts[s] = {static_cast<std::int64_t>(seat.Profile.Gold), static_cast<std::int64_t>(seat.Profile.Points)};
+        accounts[s] = {static_cast<std::int64_t>(seat.Profile.Gold),
+                       static_cast<std::int64_t>(seat.Profile.Points)};
     }
     table.Game->Start(DealGame(deals_, options_.Deal), accounts, table.GamesPlayed);
     Schedule(table);
@@ -584,7 +604,8 @@ void TableServer::FinishGame(Table &table) {
         Seat &seat = table.Seats[static_cast<std::size_t>(s)];
         const auto i = static_cast<std::size_t>(s);
         if (seat.Who == Occupant::Bot) {
-            seat.Profile.Gold = static_cast<std::uint64_t>(std::max(outcome.Score.GoldAfter[i], kBotGold / 10));
+            seat.Profile.Gold =
+                static_cast<std::uint64_t>(std::max(outcome.Score.GoldAfter[i], kBotGold / 10));
             seat.Profile.Points = static_cast<std::uint64_t>(outcome.Score.PointsAfter[i]);
             continue;
         }
@@ -602,8 +623,8 @@ void TableServer::FinishGame(Table &table) {
         accounts_->Save(seat.LoginId, account);
         seat.Profile = ProfileOf(seat.LoginId, account);
     }
-    Note("table " + std::to_string(table.Id) + ": game " + std::to_string(table.GamesPlayed) + " over, seat " +
-         std::to_string(outcome.Winner) + " went out");
+    Note("table " + std::to_string(table.Id) + ": game " + std::to_string(table.GamesPlayed) +
+         " over, seat " + std::to_string(outcome.Winner) + " went out");
     for (int s = 0; s < 3 && table.Id > 0; ++s) {
         Seat &seat = table.Seats[static_cast<std::size_t>(s)];
         if (seat.Who != Occupant::Person) {
@@ -643,8 +664,9 @@ void TableServer::Schedule(Table &table) {
     if (table.Id <= 0) {
         return;
     }
-    const bool anyPerson = std::any_of(table.Seats.begin(), table.Seats.end(),
-                                       [](const Seat &seat) { return seat.Who == Occupant::Person; });
+    const bool anyPerson =
+        std::any_of(table.Seats.begin(), table.Seats.end(),
+                    [](const Seat &seat) { return seat.Who == Occupant::Person; });
     const bool anyEmpty = std::any_of(table.Seats.begin(), table.Seats.end(),
                                       [](const Seat &seat) { return seat.Who == Occupant::Empty; });
     if (!table.GameRunning) {
@@ -680,7 +702,8 @@ void TableServer::Schedule(Table &table) {
     const bool bot = seat.Who == Occupant::Bot || seat.Leaving;
     table.MoveSerial = prompt.Serial;
     table.Move.start(bot ? options_.BotDelay
-                         : std::chrono::duration_cast<std::chrono::milliseconds>(prompt.Time) + kGrace);
+                         : std::chrono::duration_cast<std::chrono::milliseconds>(prompt.Time) +
+                               kGrace);
 }
 
 void TableServer::SendTo(Table &table, int seatIndex, const proto::Packet &packet) {
@@ -758,7 +781,8 @@ void TableServer::Fault(Connection *connection, Moment moment) {
     }
     if (options_.DropSeatAt == moment && !dropDone_) {
         dropDone_ = true;
-        Note(std::string("fault: connection of '") + connection->LoginId + "' dropped at " + MomentName(moment));
+        Note(std::string("fault: connection of '") + connection->LoginId + "' dropped at " +
+             MomentName(moment));
         QTcpSocket *socket = connection->Socket;
         socket->flush();
         QTimer::singleShot(0, socket, [socket] { socket->disconnectFromHost(); });

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QTimer>
-
 #include <array>
 #include <deque>
 #include <functional>
@@ -52,7 +51,7 @@ private:
         bool Ready = false;
         bool Leaving = false;  // left during a game: a bot plays the seat to the end
         protocol::SessionTag Tag;
-        std::deque<protocol::Packet> Missed;  // sent while the connection was gone
+        std::deque<protocol::Packet> Missed;             // sent while the connection was gone
         std::optional<protocol::Packet> LastGamePacket;  // the game's latest packet to this seat
     };
     struct Table {
@@ -74,7 +73,8 @@ private:
     void HandleLogin(Connection *connection, const protocol::Packet &packet);
     void HandleReconnect(Connection *connection, const protocol::Packet &packet);
     void HandleChat(Table &table, int seat, const protocol::Packet &packet);
-    void HandleReadyOrLeave(Connection *connection, Table &table, int seat, const protocol::Packet &packet);
+    void HandleReadyOrLeave(Connection *connection, Table &table, int seat,
+                            const protocol::Packet &packet);
 
     void SeatPerson(Connection *connection, const std::string &loginId);
     void FillWithBots(Table &table);
