@@ -1,6 +1,8 @@
 // The table server in this process, on 127.0.0.1 with port 0, against
 // scripted clients: login, seats and ViewPos, a whole game, reconnect with
 // the session tag, leave, chat, refused logins and faults.
+#include "table_server.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +22,6 @@
 #include "net/protocol/session_messages.h"
 #include "scripted_client.h"
 #include "simulation.h"
-#include "table_server.h"
 
 namespace tw::server {
 namespace {
@@ -45,8 +46,9 @@ ServerOptions FastOptions() {
 class TableServerTest : public ::testing::Test {
 protected:
     void Start(ServerOptions options) {
-        server_ = std::make_unique<TableServer>(std::move(options), std::make_unique<MemoryAccountStore>(),
-                                                [this](const std::string &line) { log.push_back(line); });
+        server_ = std::make_unique<TableServer>(
+            std::move(options), std::make_unique<MemoryAccountStore>(),
+            [this](const std::string &line) { log.push_back(line); });
         ASSERT_TRUE(server_->Listen());
     }
     std::unique_ptr<ScriptedClient> Client() {
@@ -88,7 +90,8 @@ public:
                 case proto::kCallLandlord: {
                     const proto::CallStage stage = proto::CallStage::Decode(packet);
                     if (stage.BottomCardMessage && stage.ReportedSeatMask == own_) {
-                        hand_.insert(hand_.end(), stage.BottomCards.begin(), stage.BottomCards.end());
+                        hand_.insert(hand_.end(), stage.BottomCards.begin(),
+                                     stage.BottomCards.end());
                     }
                     if (stage.Prompt != 0 && stage.Prompt != proto::CallStage::kEverybodyPassed &&
                         stage.AskedSeatMask == own_) {
@@ -141,9 +144,10 @@ public:
     int ownPlays = 0;
 
     proto::PlayRequest LowestSingle() const {
-        const rules::CardCode card = *std::min_element(hand_.begin(), hand_.end(), [](auto a, auto b) {
-            return rules::HandSortKey(a, true) < rules::HandSortKey(b, true);
-        });
+        const rules::CardCode card =
+            *std::min_element(hand_.begin(), hand_.end(), [](auto a, auto b) {
+                return rules::HandSortKey(a, true) < rules::HandSortKey(b, true);
+            });
         proto::PlayRequest play;
         play.SeatMask = own_;
         play.Kind = 1;
@@ -151,9 +155,10 @@ public:
         play.CardIds[0] = static_cast<std::uint8_t>(rules::CardIdOf(card));
         if (rules::IsWild(card)) {
             play.WildCount = 1;
-            play.WildRecords[0] = {static_cast<std::uint8_t>(rules::RankOf(card) * 16 + rules::SuitBitOf(card)),
-                                   static_cast<std::uint8_t>(rules::RankOf(card)), 1,
-                                   static_cast<std::uint8_t>(rules::CardIdOf(card))};
+            play.WildRecords[0] = {
+                static_cast<std::uint8_t>(rules::RankOf(card) * 16 + rules::SuitBitOf(card)),
+                static_cast<std::uint8_t>(rules::RankOf(card)), 1,
+                static_cast<std::uint8_t>(rules::CardIdOf(card))};
         }
         return play;
     }
@@ -198,7 +203,8 @@ TEST_F(TableServerTest, ThreePeopleAreSeatedAndSeeEachSeatOnceFromTheirOwn) {
         SCOPED_TRACE(ids[i]);
         ScriptedClient &client = *clients[i];
         ASSERT_TRUE(WaitFor([&] { return client.OfType(proto::kSeatTaken).size() == 3; }));
-        const proto::LoginResult result = proto::LoginResult::Decode(client.OfType(proto::kLogin).at(0));
+        const proto::LoginResult result =
+            proto::LoginResult::Decode(client.OfType(proto::kLogin).at(0));
         EXPECT_EQ(result.Result, proto::LoginResult::kAccepted);
         EXPECT_EQ(result.TurnTime, 25);
         EXPECT_EQ(result.IdleLimit, 3);
@@ -351,7 +357,9 @@ TEST_F(TableServerTest, AReconnectWithTheSessionTagResumesTheGame) {
 
     // A wrong tag is refused; the right one gets the seat back.
     auto stranger = Client();
-    stranger->SendRaw(proto::LoginRequest{proto::kReconnect, "fay", "key", {tag.Low, static_cast<std::uint8_t>(tag.High ^ 1)}}.Encode());
+    stranger->SendRaw(proto::LoginRequest{
+        proto::kReconnect, "fay", "key", {tag.Low, static_cast<std::uint8_t>(tag.High ^ 1)}}
+                          .Encode());
     std::size_t from = 0;
     const auto refused = stranger->Next(proto::kReconnectResult, from);
     ASSERT_TRUE(refused.has_value());
@@ -403,7 +411,8 @@ TEST_F(TableServerTest, ChatIsEchoedWithTheSpeakersSeatAndALeaveIsReported) {
     auto ivy = Client();
     ivy->Login("ivy");
     ASSERT_TRUE(WaitFor([&] { return hal->OfType(proto::kSeatTaken).size() == 2; }));
-    const std::uint8_t ivySeat = proto::SeatTaken::Decode(ivy->OfType(proto::kSeatTaken).at(0)).OwnSeatMask;
+    const std::uint8_t ivySeat =
+        proto::SeatTaken::Decode(ivy->OfType(proto::kSeatTaken).at(0)).OwnSeatMask;
 
     ivy->Send(proto::ChatLine{ivySeat, "你好 hal"}.Encode());
     for (ScriptedClient *client : {hal.get(), ivy.get()}) {

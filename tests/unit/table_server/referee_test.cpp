@@ -32,8 +32,9 @@ rules::CardCode Card(int id) {
 
 // Seat 0: 3 3 4 5 6 7 8 10 J Q K A 2, both jokers and the two wild 9s.
 DealtCards KnownDeal() {
-    const std::vector<int> seat0 = {Id(3), Id(3, 1), Id(4), Id(5), Id(6), Id(7), Id(8), Id(10), Id(11),
-                                    Id(12), Id(13), Id(14), Id(15), 52, 53, Id(9), Id(9, 1)};
+    const std::vector<int> seat0 = {Id(3),  Id(3, 1), Id(4),  Id(5),  Id(6),   Id(7),
+                                    Id(8),  Id(10),   Id(11), Id(12), Id(13),  Id(14),
+                                    Id(15), 52,       53,     Id(9),  Id(9, 1)};
     DealtCards dealt;
     std::vector<int> rest;
     for (int id = 0; id < kDeckSize; ++id) {
@@ -68,7 +69,10 @@ class GameFixture : public ::testing::Test {
 protected:
     void Begin(GameRules rules, DealtCards dealt = KnownDeal()) {
         game = std::make_unique<TableGame>(
-            rules, [this](int seat, const proto::Packet &packet) { sent.push_back({seat, packet}); },
+            rules,
+            [this](int seat, const proto::Packet &packet) {
+                sent.push_back({seat, packet});
+            },
             [this](const std::string &line) { log.push_back(line); });
         game->Start(dealt, {SeatAccount{10000, 0}, {10000, 0}, {10000, 0}}, 1);
     }
@@ -116,7 +120,8 @@ TEST_F(GameFixture, TheRefereeRefusesIllegalAndMalformedPlaysWithoutHarm) {
     ASSERT_EQ(game->Pending().Seat, 0);
     ASSERT_EQ(game->HandOf(0).size(), 20u);
 
-    const proto::WildRecordBytes wildAsFour = {4 * 16 + 1, kWildRank, 1, static_cast<std::uint8_t>(Id(9))};
+    const proto::WildRecordBytes wildAsFour = {4 * 16 + 1, kWildRank, 1,
+                                               static_cast<std::uint8_t>(Id(9))};
     proto::Packet subCode = Play(0, {Id(3)}, 1);
     subCode[15] = 9;
     proto::Packet noCards = Play(0, {Id(3)}, 1);
@@ -142,11 +147,14 @@ TEST_F(GameFixture, TheRefereeRefusesIllegalAndMalformedPlaysWithoutHarm) {
         {"no cards", 0, noCards, "malformed"},
         {"a wild card without its record", 0, Play(0, {Id(4), Id(9)}, 2), "more wild cards than"},
         {"a record for another card", 0,
-         Play(0, {Id(4), Id(9)}, 2, {{4 * 16 + 1, kWildRank, 1, static_cast<std::uint8_t>(Id(9, 1))}}),
+         Play(0, {Id(4), Id(9)}, 2,
+              {{4 * 16 + 1, kWildRank, 1, static_cast<std::uint8_t>(Id(9, 1))}}),
          "does not match"},
         {"a record read below 3", 0,
-         Play(0, {Id(9)}, 1, {{1 * 16 + 1, kWildRank, 1, static_cast<std::uint8_t>(Id(9))}}), "does not match"},
-        {"a record without a wild card", 0, Play(0, {Id(4)}, 1, {wildAsFour}), "wild records without"},
+         Play(0, {Id(9)}, 1, {{1 * 16 + 1, kWildRank, 1, static_cast<std::uint8_t>(Id(9))}}),
+         "does not match"},
+        {"a record without a wild card", 0, Play(0, {Id(4)}, 1, {wildAsFour}),
+         "wild records without"},
         {"a call answer in the play", 0, proto::CallAnswer{1, true}.Encode(), "expected a play"},
     };
     const std::uint32_t serial = game->Pending().Serial;
@@ -243,7 +251,8 @@ TEST_F(GameFixture, KicksRunFromFarmersToTheLandlordAndBack) {
     };
     // Farmers 2 then 1 are offered level 1; only 2 kicks; the landlord kicks
     // back; 2 kicks again; the landlord declines the last level.
-    const std::vector<Step> steps = {{2, 1, true}, {1, 1, false}, {0, 2, true}, {2, 3, true}, {0, 4, false}};
+    const std::vector<Step> steps = {
+        {2, 1, true}, {1, 1, false}, {0, 2, true}, {2, 3, true}, {0, 4, false}};
     for (const auto &step : steps) {
         SCOPED_TRACE("level " + std::to_string(step.level));
         ASSERT_EQ(game->Pending().Kind, PromptKind::Kick);
@@ -253,9 +262,14 @@ TEST_F(GameFixture, KicksRunFromFarmersToTheLandlordAndBack) {
         EXPECT_EQ(offer.OfferSeatMask, SeatMask(step.seat));
         EXPECT_EQ(offer.OfferLevel, step.level);
         // A kick of another level is refused.
-        EXPECT_FALSE(game->Handle(step.seat, proto::KickAnswer{SeatMask(step.seat), proto::KickAnswerByte(step.level % 4 + 1)}.Encode()));
-        const std::uint8_t answer = step.kick ? proto::KickAnswerByte(step.level) : proto::kKickDeclined;
-        ASSERT_TRUE(game->Handle(step.seat, proto::KickAnswer{SeatMask(step.seat), answer}.Encode()));
+        EXPECT_FALSE(game->Handle(
+            step.seat,
+            proto::KickAnswer{SeatMask(step.seat), proto::KickAnswerByte(step.level % 4 + 1)}
+                .Encode()));
+        const std::uint8_t answer =
+            step.kick ? proto::KickAnswerByte(step.level) : proto::kKickDeclined;
+        ASSERT_TRUE(
+            game->Handle(step.seat, proto::KickAnswer{SeatMask(step.seat), answer}.Encode()));
     }
     EXPECT_EQ(game->Pending().Kind, PromptKind::Play);
     const auto last = proto::KickReport::Decode(To(1, proto::kKick).back());
