@@ -6,18 +6,16 @@
 namespace tw::protocol {
 namespace {
 
-constexpr std::size_t kBottomAt = 16;
-
 void WriteBottom(Packet &packet, const std::array<WireCard, kBottomCards> &cards) {
     for (std::size_t c = 0; c < cards.size(); ++c) {
-        WriteU32LittleEndian(packet, kBottomAt + 4 * c, cards[c]);
+        WriteU32LittleEndian(packet, kBottomCardsAt + kWireCardSize * c, cards[c]);
     }
 }
 
 std::array<WireCard, kBottomCards> ReadBottom(const Packet &packet) {
     std::array<WireCard, kBottomCards> cards{};
     for (std::size_t c = 0; c < cards.size(); ++c) {
-        cards[c] = ReadCardLittleEndian(packet, kBottomAt + 4 * c);
+        cards[c] = ReadCardLittleEndian(packet, kBottomCardsAt + kWireCardSize * c);
     }
     return cards;
 }
@@ -33,37 +31,37 @@ std::uint8_t CheckedPoints(std::uint8_t points) {
 
 Packet CallStage::Encode() const {
     Packet packet = NewPacket(kCallLandlord, AskedSeatMask);
-    packet[9] = ReportedSeatMask;
-    packet[11] = Action;
-    packet[13] = BottomCardMessage ? 1 : 0;
-    packet[kSubCodeAt] = Prompt;
+    packet[kReportedSeatAt] = ReportedSeatMask;
+    packet[kActionAt] = Action;
+    packet[kBottomCardFlagAt] = BottomCardMessage ? 1 : 0;
+    packet[kPromptAt] = Prompt;
     if (BottomCardMessage) {
         WriteBottom(packet, BottomCards);
     }
-    WriteU32BigEndian(packet, 28, BaseScore);
+    WriteU32BigEndian(packet, kBaseScoreAt, BaseScore);
     return packet;
 }
 
 CallStage CallStage::Decode(const Packet &packet) {
     CallStage stage;
     stage.AskedSeatMask = packet[kSeatAt];
-    stage.ReportedSeatMask = packet[9];
-    stage.Action = packet[11];
-    stage.BottomCardMessage = packet[13] == 1;
-    stage.Prompt = packet[kSubCodeAt];
+    stage.ReportedSeatMask = packet[kReportedSeatAt];
+    stage.Action = packet[kActionAt];
+    stage.BottomCardMessage = packet[kBottomCardFlagAt] == 1;
+    stage.Prompt = packet[kPromptAt];
     if (stage.BottomCardMessage) {
         stage.BottomCards = ReadBottom(packet);
     }
     if (stage.Action == kCalled) {
-        stage.BaseScore = ReadCardBigEndian(packet, 28);
+        stage.BaseScore = ReadCardBigEndian(packet, kBaseScoreAt);
     }
     return stage;
 }
 
 Packet PointsBidding::Encode() const {
     Packet packet = NewPacket(kPointsBid, SeatMask);
-    packet[11] = Points;
-    packet[kSubCodeAt] = Phase;
+    packet[kPointsAt] = Points;
+    packet[kPhaseAt] = Phase;
     if (Phase == kLandlordKnown) {
         WriteBottom(packet, BottomCards);
     }
@@ -73,8 +71,9 @@ Packet PointsBidding::Encode() const {
 PointsBidding PointsBidding::Decode(const Packet &packet) {
     PointsBidding bidding;
     bidding.SeatMask = packet[kSeatAt];
-    bidding.Phase = packet[kSubCodeAt];
-    bidding.Points = bidding.Phase == kStarts ? packet[11] : CheckedPoints(packet[11]);
+    bidding.Phase = packet[kPhaseAt];
+    bidding.Points =
+        bidding.Phase == kStarts ? packet[kPointsAt] : CheckedPoints(packet[kPointsAt]);
     if (bidding.Phase == kLandlordKnown) {
         bidding.BottomCards = ReadBottom(packet);
     }
@@ -83,12 +82,12 @@ PointsBidding PointsBidding::Decode(const Packet &packet) {
 
 Packet CallAnswer::Encode() const {
     Packet packet = NewPacket(kCallLandlord, SeatMask);
-    packet[kSubCodeAt] = Called ? CallStage::kCalled : CallStage::kPassed;
+    packet[kAnswerAt] = Called ? CallStage::kCalled : CallStage::kPassed;
     return packet;
 }
 
 CallAnswer CallAnswer::Decode(const Packet &packet) {
-    const std::uint8_t answer = packet[kSubCodeAt];
+    const std::uint8_t answer = packet[kAnswerAt];
     if (answer != CallStage::kCalled && answer != CallStage::kPassed) {
         throw MalformedPacket("a call answer of " + std::to_string(answer));
     }
@@ -97,7 +96,7 @@ CallAnswer CallAnswer::Decode(const Packet &packet) {
 
 Packet PointsBid::Encode() const {
     Packet packet = NewPacket(kCallLandlord, SeatMask);
-    packet[11] = Points;
+    packet[kPointsAt] = Points;
     return packet;
 }
 
@@ -105,7 +104,7 @@ PointsBid PointsBid::Decode(const Packet &packet) {
     if (packet[kSubCodeAt] != 0) {
         throw MalformedPacket("a points bid with sub-code " + std::to_string(packet[kSubCodeAt]));
     }
-    return {packet[kSeatAt], CheckedPoints(packet[11])};
+    return {packet[kSeatAt], CheckedPoints(packet[kPointsAt])};
 }
 
 }  // namespace tw::protocol

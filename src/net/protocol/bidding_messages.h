@@ -11,6 +11,9 @@
 
 namespace tw::protocol {
 
+// Where the bottom cards start in a call-stage and a points-bidding message.
+inline constexpr std::size_t kBottomCardsAt = 16;
+
 // Server -> client, MsgType 3.
 //   6        seat mask of the seat asked to answer next (with byte 15)
 //   9        seat mask of the seat whose action is reported; the landlord in
@@ -23,6 +26,13 @@ namespace tw::protocol {
 //   16 + 4c  c = 0..2: bottom card c, little-endian
 //   28..31   base score, big-endian, top bit clear (with byte 11 = 16)
 struct CallStage {
+    static constexpr std::size_t kReportedSeatAt = 9;
+    static constexpr std::size_t kActionAt = 11;
+    static constexpr std::size_t kBottomCardFlagAt = 13;
+    static constexpr std::size_t kPromptAt = kSubCodeAt;
+    static constexpr std::size_t kBottomCardsAt = protocol::kBottomCardsAt;
+    static constexpr std::size_t kBaseScoreAt = 28;
+
     static constexpr std::uint8_t kCalled = 16;
     static constexpr std::uint8_t kPassed = 1;
     static constexpr std::uint8_t kAsk = 0x11;  // ask, with the button pictures
@@ -49,6 +59,10 @@ struct CallStage {
 //   16 + 4c  phase 1: bottom card c = 0..2, little-endian
 // A bid other than 0, 10, 20, 30 is malformed.
 struct PointsBidding {
+    static constexpr std::size_t kPointsAt = 11;
+    static constexpr std::size_t kPhaseAt = kSubCodeAt;
+    static constexpr std::size_t kBottomCardsAt = protocol::kBottomCardsAt;
+
     static constexpr std::uint8_t kReported = 0;
     static constexpr std::uint8_t kLandlordKnown = 1;
     static constexpr std::uint8_t kStarts = 2;
@@ -66,6 +80,8 @@ struct PointsBidding {
 //   6    the sender's seat mask
 //   15   16 = call, 1 = pass; anything else is malformed
 struct CallAnswer {
+    static constexpr std::size_t kAnswerAt = kSubCodeAt;
+
     std::uint8_t SeatMask = 0;
     bool Called = false;
 
@@ -78,6 +94,8 @@ struct CallAnswer {
 //   11   10, 20, 30, or 0 = pass; anything else is malformed
 //   15   0 (any other value makes the packet a call answer)
 struct PointsBid {
+    static constexpr std::size_t kPointsAt = 11;
+
     std::uint8_t SeatMask = 0;
     std::uint8_t Points = 0;
 

@@ -26,14 +26,14 @@ WireCard ReadCardBigEndian(const Packet &packet, std::size_t at) {
 
 Packet Deal::Encode() const {
     Packet packet = NewPacket(kDeal, SeatMask);
-    WriteU32BigEndian(packet, 8, WildCard);
-    WriteU32BigEndian(packet, 12, Reserved);
+    WriteU32BigEndian(packet, kWildCardAt, WildCard);
+    WriteU32BigEndian(packet, kReservedAt, Reserved);
     for (std::size_t i = 0; i < Hand.size(); ++i) {
-        WriteU32LittleEndian(packet, 16 + 4 * i, Hand[i]);
+        WriteU32LittleEndian(packet, kHandAt + kWireCardSize * i, Hand[i]);
     }
-    packet[96] = WildCardCount;
+    packet[kWildCardCountAt] = WildCardCount;
     for (std::size_t i = 0; i < WildCardCount && i < WildCards.size(); ++i) {
-        WriteU32LittleEndian(packet, 100 + 4 * i, WildCards[i]);
+        WriteU32LittleEndian(packet, kWildCardsAt + kWireCardSize * i, WildCards[i]);
     }
     return packet;
 }
@@ -41,17 +41,17 @@ Packet Deal::Encode() const {
 Deal Deal::Decode(const Packet &packet) {
     Deal deal;
     deal.SeatMask = packet[kSeatAt];
-    deal.WildCard = ReadCardBigEndian(packet, 8);
-    deal.Reserved = ReadCardBigEndian(packet, 12);
+    deal.WildCard = ReadCardBigEndian(packet, kWildCardAt);
+    deal.Reserved = ReadCardBigEndian(packet, kReservedAt);
     for (std::size_t i = 0; i < deal.Hand.size(); ++i) {
-        deal.Hand[i] = ReadCardLittleEndian(packet, 16 + 4 * i);
+        deal.Hand[i] = ReadCardLittleEndian(packet, kHandAt + kWireCardSize * i);
     }
-    deal.WildCardCount = packet[96];
+    deal.WildCardCount = packet[kWildCardCountAt];
     if (deal.WildCardCount > kMaxWildCards) {
         throw MalformedPacket("a deal with " + std::to_string(deal.WildCardCount) + " wild cards");
     }
     for (std::size_t i = 0; i < deal.WildCardCount; ++i) {
-        deal.WildCards[i] = ReadCardLittleEndian(packet, 100 + 4 * i);
+        deal.WildCards[i] = ReadCardLittleEndian(packet, kWildCardsAt + kWireCardSize * i);
     }
     return deal;
 }

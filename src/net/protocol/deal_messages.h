@@ -11,6 +11,8 @@ namespace tw::protocol {
 // A card as it travels: bits 0..7 suit bit, 8..15 rank, 16..23 wild flag,
 // 24..31 card id; the top bit is always clear.
 using WireCard = std::uint32_t;
+// Bytes of a card or 4-byte number on the wire: the step between list slots.
+inline constexpr std::size_t kWireCardSize = 4;
 
 inline constexpr int kDealtCards = 17;
 inline constexpr int kMaxWildCards = 4;
@@ -26,6 +28,12 @@ inline constexpr int kBottomCards = 3;
 // Every 4-byte value must have its top bit clear; more than four wild cards
 // is malformed.
 struct Deal {
+    static constexpr std::size_t kWildCardAt = 8;
+    static constexpr std::size_t kReservedAt = 12;
+    static constexpr std::size_t kHandAt = 16;
+    static constexpr std::size_t kWildCardCountAt = 96;
+    static constexpr std::size_t kWildCardsAt = 100;
+
     std::uint8_t SeatMask = 0;
     WireCard WildCard = 0;
     std::uint32_t Reserved = 0;

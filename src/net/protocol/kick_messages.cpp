@@ -23,21 +23,21 @@ int KickLevelOfAnswer(std::uint8_t answer) {
 
 Packet KickReport::Encode() const {
     Packet packet = NewPacket(kKick, OfferSeatMask);
-    packet[9] = ReportedSeatMask;
-    packet[11] = Answer;
-    packet[kSubCodeAt] = OfferLevel == 0 ? 0 : static_cast<std::uint8_t>(1u << (OfferLevel + 1));
+    packet[kReportedSeatAt] = ReportedSeatMask;
+    packet[kAnswerAt] = Answer;
+    packet[kOfferAt] = OfferLevel == 0 ? 0 : static_cast<std::uint8_t>(1u << (OfferLevel + 1));
     return packet;
 }
 
 KickReport KickReport::Decode(const Packet &packet) {
     KickReport report;
     report.OfferSeatMask = packet[kSeatAt];
-    report.ReportedSeatMask = packet[9];
-    report.Answer = packet[11];
+    report.ReportedSeatMask = packet[kReportedSeatAt];
+    report.Answer = packet[kAnswerAt];
     if (report.Answer != 0 && !IsAnswerByte(report.Answer)) {
         throw MalformedPacket("a kick answer of " + std::to_string(report.Answer));
     }
-    const std::uint8_t offer = packet[kSubCodeAt];
+    const std::uint8_t offer = packet[kOfferAt];
     if (offer != 0) {
         const int level = KickLevelOfAnswer(static_cast<std::uint8_t>(offer >> 1));
         if ((offer & 1) != 0 || level == 0) {
@@ -50,12 +50,12 @@ KickReport KickReport::Decode(const Packet &packet) {
 
 Packet KickAnswer::Encode() const {
     Packet packet = NewPacket(kKick, SeatMask);
-    packet[kSubCodeAt] = Answer;
+    packet[kAnswerAt] = Answer;
     return packet;
 }
 
 KickAnswer KickAnswer::Decode(const Packet &packet) {
-    const std::uint8_t answer = packet[kSubCodeAt];
+    const std::uint8_t answer = packet[kAnswerAt];
     if (!IsAnswerByte(answer)) {
         throw MalformedPacket("a kick answer of " + std::to_string(answer));
     }

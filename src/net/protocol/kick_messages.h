@@ -27,6 +27,10 @@ int KickLevelOfAnswer(std::uint8_t answer);
 //   15   the offer: 2^(level + 1) offers that level (4, 8, 16, 32), 0 none
 // Any other answer or offer byte is malformed.
 struct KickReport {
+    static constexpr std::size_t kReportedSeatAt = 9;
+    static constexpr std::size_t kAnswerAt = 11;
+    static constexpr std::size_t kOfferAt = kSubCodeAt;
+
     std::uint8_t OfferSeatMask = 0;
     std::uint8_t ReportedSeatMask = 0;
     std::uint8_t Answer = 0;
@@ -40,6 +44,8 @@ struct KickReport {
 //   6    the sender's seat mask
 //   15   1 declined, 2^level made the offered kick; anything else is malformed
 struct KickAnswer {
+    static constexpr std::size_t kAnswerAt = kSubCodeAt;
+
     std::uint8_t SeatMask = 0;
     std::uint8_t Answer = kKickDeclined;
 

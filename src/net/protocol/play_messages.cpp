@@ -11,15 +11,15 @@ Packet PlayRequest::Encode() const {
     if (IsPass) {
         return packet;
     }
-    packet[16] = WildCount;
-    packet[17] = Count;
-    packet[18] = Kind;
+    packet[kWildCountAt] = WildCount;
+    packet[kCountAt] = Count;
+    packet[kKindAt] = Kind;
     for (std::size_t p = 0; p < Count && p < CardIds.size(); ++p) {
-        packet[20 + p] = CardIds[p];
+        packet[kCardIdsAt + p] = CardIds[p];
     }
     for (std::size_t i = 0; i < WildCount && i < WildRecords.size(); ++i) {
-        for (std::size_t b = 0; b < 4; ++b) {
-            packet[40 + 4 * i + b] = WildRecords[i][b];
+        for (std::size_t b = 0; b < kWildRecordSize; ++b) {
+            packet[kWildRecordsAt + kWildRecordSize * i + b] = WildRecords[i][b];
         }
     }
     return packet;
@@ -36,9 +36,9 @@ PlayRequest PlayRequest::Decode(const Packet &packet) {
     if (request.IsPass) {
         return request;
     }
-    request.WildCount = packet[16];
-    request.Count = packet[17];
-    request.Kind = packet[18];
+    request.WildCount = packet[kWildCountAt];
+    request.Count = packet[kCountAt];
+    request.Kind = packet[kKindAt];
     if (request.Count == 0 || request.Count > kMaxPlayCards) {
         throw MalformedPacket("a play of " + std::to_string(request.Count) + " cards");
     }
@@ -46,14 +46,15 @@ PlayRequest PlayRequest::Decode(const Packet &packet) {
         throw MalformedPacket("a play with " + std::to_string(request.WildCount) + " wild cards");
     }
     for (std::size_t p = 0; p < request.Count; ++p) {
-        if (packet[20 + p] >= 0x80) {
-            throw MalformedPacket("card id " + std::to_string(packet[20 + p]) + " in a play");
+        const std::uint8_t id = packet[kCardIdsAt + p];
+        if (id >= 0x80) {
+            throw MalformedPacket("card id " + std::to_string(id) + " in a play");
         }
-        request.CardIds[p] = packet[20 + p];
+        request.CardIds[p] = id;
     }
     for (std::size_t i = 0; i < request.WildCount; ++i) {
-        for (std::size_t b = 0; b < 4; ++b) {
-            request.WildRecords[i][b] = packet[40 + 4 * i + b];
+        for (std::size_t b = 0; b < kWildRecordSize; ++b) {
+            request.WildRecords[i][b] = packet[kWildRecordsAt + kWildRecordSize * i + b];
         }
     }
     return request;
@@ -61,12 +62,12 @@ PlayRequest PlayRequest::Decode(const Packet &packet) {
 
 Packet PlayReport::Encode() const {
     Packet packet = NewPacket(kPlayReport, ActingSeatMask);
-    packet[11] = NextSeatMask;
-    packet[kSubCodeAt] = FreeLead ? 1 : 0;
-    packet[17] = Count;
-    packet[18] = Kind;
+    packet[kNextSeatAt] = NextSeatMask;
+    packet[kFreeLeadAt] = FreeLead ? 1 : 0;
+    packet[kCountAt] = Count;
+    packet[kKindAt] = Kind;
     for (std::size_t k = 0; k < Count && k < Cards.size(); ++k) {
-        WriteU32LittleEndian(packet, 20 + 4 * k, Cards[k]);
+        WriteU32LittleEndian(packet, kCardsAt + kWireCardSize * k, Cards[k]);
     }
     return packet;
 }
@@ -74,15 +75,15 @@ Packet PlayReport::Encode() const {
 PlayReport PlayReport::Decode(const Packet &packet) {
     PlayReport report;
     report.ActingSeatMask = packet[kSeatAt];
-    report.NextSeatMask = packet[11];
-    report.FreeLead = packet[kSubCodeAt] == 1;
-    report.Count = packet[17];
-    report.Kind = packet[18];
+    report.NextSeatMask = packet[kNextSeatAt];
+    report.FreeLead = packet[kFreeLeadAt] == 1;
+    report.Count = packet[kCountAt];
+    report.Kind = packet[kKindAt];
     if (report.Count > kMaxPlayCards) {
         throw MalformedPacket("a report of " + std::to_string(report.Count) + " cards");
     }
     for (std::size_t k = 0; k < report.Count; ++k) {
-        report.Cards[k] = ReadCardLittleEndian(packet, 20 + 4 * k);
+        report.Cards[k] = ReadCardLittleEndian(packet, kCardsAt + kWireCardSize * k);
     }
     return report;
 }

@@ -14,7 +14,8 @@ inline constexpr int kMaxPlayCards = 20;
 
 // A wild card as played: [reading rank * 16 + suit bit] [own rank]
 // [wild flag] [card id].
-using WildRecordBytes = std::array<std::uint8_t, 4>;
+inline constexpr std::size_t kWildRecordSize = 4;
+using WildRecordBytes = std::array<std::uint8_t, kWildRecordSize>;
 
 // Client -> server, MsgType 7.
 //   6             the sender's seat mask
@@ -27,6 +28,12 @@ using WildRecordBytes = std::array<std::uint8_t, 4>;
 // A sub-code other than 1 or 2, n outside 1..20, w above 4 or above n, or a
 // card id with its top bit set is malformed.
 struct PlayRequest {
+    static constexpr std::size_t kWildCountAt = 16;
+    static constexpr std::size_t kCountAt = 17;
+    static constexpr std::size_t kKindAt = 18;
+    static constexpr std::size_t kCardIdsAt = 20;
+    static constexpr std::size_t kWildRecordsAt = 40;
+
     static constexpr std::uint8_t kPassCode = 1;
     static constexpr std::uint8_t kPlayCode = 2;
 
@@ -52,6 +59,12 @@ struct PlayRequest {
 //                reading rank * 16 + suit bit in its lowest byte
 // More than 20 cards or a card with its top bit set is malformed.
 struct PlayReport {
+    static constexpr std::size_t kNextSeatAt = 11;
+    static constexpr std::size_t kFreeLeadAt = kSubCodeAt;
+    static constexpr std::size_t kCountAt = 17;
+    static constexpr std::size_t kKindAt = 18;
+    static constexpr std::size_t kCardsAt = 20;
+
     std::uint8_t ActingSeatMask = 0;
     std::uint8_t NextSeatMask = 0;
     bool FreeLead = false;

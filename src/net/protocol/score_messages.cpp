@@ -6,8 +6,6 @@
 namespace tw::protocol {
 namespace {
 
-constexpr std::array<std::size_t, 2> kRevealedAt = {16, 96};
-
 void WriteSigned(Packet &packet, std::size_t signAt, std::size_t magnitudeAt, std::int64_t value) {
     packet[signAt] = value < 0 ? 0 : 1;
     // The magnitude of the most negative number does not fit; amounts never come near it.
@@ -32,50 +30,52 @@ std::int64_t ReadSigned(const Packet &packet, std::size_t signAt, std::size_t ma
 
 Packet ScoreSheet::Encode() const {
     Packet packet = NewPacket(kScoreSheet);
-    WriteU32BigEndian(packet, 8, Reserved);
-    packet[kSubCodeAt] = Currency;
+    WriteU32BigEndian(packet, kReservedAt, Reserved);
+    packet[kCurrencyAt] = Currency;
     for (std::size_t h = 0; h < 2; ++h) {
-        packet[176 + h] = RevealedSeatMasks[h];
+        packet[kRevealedSeatAt + h] = RevealedSeatMasks[h];
         for (std::size_t k = 0; k < RevealedCards[h].size() && k < kMaxRevealedCards; ++k) {
-            WriteU32LittleEndian(packet, kRevealedAt[h] + 4 * k, RevealedCards[h][k]);
+            WriteU32LittleEndian(packet, kRevealedCardsAt[h] + kWireCardSize * k,
+                                 RevealedCards[h][k]);
         }
     }
-    packet[182] = LandlordSwept ? 1 : 0;
-    packet[183] = LandlordWasSwept ? 1 : 0;
+    packet[kLandlordSweptAt] = LandlordSwept ? 1 : 0;
+    packet[kLandlordWasSweptAt] = LandlordWasSwept ? 1 : 0;
     for (std::size_t i = 0; i < Rows.size(); ++i) {
         const ScoreRow &row = Rows[i];
-        packet[184 + i] = row.SeatMask;
-        WriteSigned(packet, 188 + i, 192 + 8 * i, row.Total);
-        WriteSigned(packet, 216 + i, 220 + 8 * i, row.Final);
-        packet[244 + i] = row.Level;
-        packet[248 + i] = row.KickState;
+        packet[kRowSeatAt + i] = row.SeatMask;
+        WriteSigned(packet, kTotalSignAt + i, kTotalMagnitudeAt + kMagnitudeSize * i, row.Total);
+        WriteSigned(packet, kFinalSignAt + i, kFinalMagnitudeAt + kMagnitudeSize * i, row.Final);
+        packet[kLevelAt + i] = row.Level;
+        packet[kKickStateAt + i] = row.KickState;
     }
     return packet;
 }
 
 ScoreSheet ScoreSheet::Decode(const Packet &packet) {
     ScoreSheet sheet;
-    sheet.Reserved = ReadU32BigEndian(packet, 8);
-    sheet.Currency = packet[kSubCodeAt];
+    sheet.Reserved = ReadU32BigEndian(packet, kReservedAt);
+    sheet.Currency = packet[kCurrencyAt];
     for (std::size_t h = 0; h < 2; ++h) {
-        sheet.RevealedSeatMasks[h] = packet[176 + h];
+        sheet.RevealedSeatMasks[h] = packet[kRevealedSeatAt + h];
         for (std::size_t k = 0; k < kMaxRevealedCards; ++k) {
-            const WireCard card = ReadCardLittleEndian(packet, kRevealedAt[h] + 4 * k);
+            const WireCard card =
+                ReadCardLittleEndian(packet, kRevealedCardsAt[h] + kWireCardSize * k);
             if (card == 0) {
                 break;
             }
             sheet.RevealedCards[h].push_back(card);
         }
     }
-    sheet.LandlordSwept = packet[182] != 0;
-    sheet.LandlordWasSwept = packet[183] != 0;
+    sheet.LandlordSwept = packet[kLandlordSweptAt] != 0;
+    sheet.LandlordWasSwept = packet[kLandlordWasSweptAt] != 0;
     for (std::size_t i = 0; i < sheet.Rows.size(); ++i) {
         ScoreRow &row = sheet.Rows[i];
-        row.SeatMask = packet[184 + i];
-        row.Total = ReadSigned(packet, 188 + i, 192 + 8 * i);
-        row.Final = ReadSigned(packet, 216 + i, 220 + 8 * i);
-        row.Level = packet[244 + i];
-        row.KickState = packet[248 + i];
+        row.SeatMask = packet[kRowSeatAt + i];
+        row.Total = ReadSigned(packet, kTotalSignAt + i, kTotalMagnitudeAt + kMagnitudeSize * i);
+        row.Final = ReadSigned(packet, kFinalSignAt + i, kFinalMagnitudeAt + kMagnitudeSize * i);
+        row.Level = packet[kLevelAt + i];
+        row.KickState = packet[kKickStateAt + i];
     }
     return sheet;
 }

@@ -41,6 +41,24 @@ struct ScoreRow {
 // A revealed card with its top bit set is malformed; magnitudes must fit a
 // signed 64-bit number.
 struct ScoreSheet {
+    static constexpr std::size_t kReservedAt = 8;
+    static constexpr std::size_t kCurrencyAt = kSubCodeAt;
+    // The first card slot of revealed hand h = 0, 1.
+    static constexpr std::array<std::size_t, 2> kRevealedCardsAt = {16, 96};
+    // One byte per revealed hand h or per row i from here on (+ h, + i);
+    // each row's amounts take kMagnitudeSize bytes (+ 8i).
+    static constexpr std::size_t kRevealedSeatAt = 176;
+    static constexpr std::size_t kLandlordSweptAt = 182;
+    static constexpr std::size_t kLandlordWasSweptAt = 183;
+    static constexpr std::size_t kRowSeatAt = 184;
+    static constexpr std::size_t kTotalSignAt = 188;
+    static constexpr std::size_t kTotalMagnitudeAt = 192;
+    static constexpr std::size_t kFinalSignAt = 216;
+    static constexpr std::size_t kFinalMagnitudeAt = 220;
+    static constexpr std::size_t kMagnitudeSize = 8;
+    static constexpr std::size_t kLevelAt = 244;
+    static constexpr std::size_t kKickStateAt = 248;
+
     std::uint32_t Reserved = 0;
     std::uint8_t Currency = 1;
     std::array<std::uint8_t, 2> RevealedSeatMasks{};

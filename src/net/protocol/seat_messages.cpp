@@ -34,91 +34,101 @@ void WriteCount(Packet &packet, std::size_t at, std::int32_t value) {
 Packet SeatTaken::Encode() const {
     Packet packet = NewPacket(kSeatTaken, OwnSeatMask);
     const PlayerProfile &p = Profile;
-    WriteTextField(packet, 16, 32, p.Nickname);
-    WriteAsciiField(packet, 48, 16, p.AvatarCode);
-    packet[64] = p.Gender;
-    WriteTextField(packet, 72, 8, p.Residence);
-    WriteU64LittleEndian(packet, 80, p.Points);
-    WriteU64LittleEndian(packet, 88, p.Credit);
-    WriteU64LittleEndian(packet, 96, p.Gold);
-    WriteTextField(packet, 112, 16, p.LevelTitle);
-    WriteCount(packet, 152, p.Logins);
-    WriteCount(packet, 156, p.Drops);
-    WriteCount(packet, 160, p.Wins);
-    WriteCount(packet, 164, p.Losses);
-    WriteAsciiField(packet, 168, 16, LoginId);
-    WriteTextField(packet, 184, 24, p.Title);
-    packet[208] = Ready ? 1 : 0;
-    WriteAsciiField(packet, 210, 8, p.VoiceCode1);
-    WriteAsciiField(packet, 218, 8, p.VoiceCode2);
-    packet[226] = SeatMask;
+    WriteTextField(packet, PlayerProfile::kNicknameAt, PlayerProfile::kNicknameWidth, p.Nickname);
+    WriteAsciiField(packet, PlayerProfile::kAvatarCodeAt, PlayerProfile::kAvatarCodeWidth,
+                    p.AvatarCode);
+    packet[PlayerProfile::kGenderAt] = p.Gender;
+    WriteTextField(packet, PlayerProfile::kResidenceAt, PlayerProfile::kResidenceWidth,
+                   p.Residence);
+    WriteU64LittleEndian(packet, PlayerProfile::kPointsAt, p.Points);
+    WriteU64LittleEndian(packet, PlayerProfile::kCreditAt, p.Credit);
+    WriteU64LittleEndian(packet, PlayerProfile::kGoldAt, p.Gold);
+    WriteTextField(packet, PlayerProfile::kLevelTitleAt, PlayerProfile::kLevelTitleWidth,
+                   p.LevelTitle);
+    WriteCount(packet, PlayerProfile::kLoginsAt, p.Logins);
+    WriteCount(packet, PlayerProfile::kDropsAt, p.Drops);
+    WriteCount(packet, PlayerProfile::kWinsAt, p.Wins);
+    WriteCount(packet, PlayerProfile::kLossesAt, p.Losses);
+    WriteAsciiField(packet, kLoginIdAt, kLoginIdWidth, LoginId);
+    WriteTextField(packet, PlayerProfile::kTitleAt, PlayerProfile::kTitleWidth, p.Title);
+    packet[kReadyAt] = Ready ? 1 : 0;
+    WriteAsciiField(packet, PlayerProfile::kVoiceCode1At, PlayerProfile::kVoiceCodeWidth,
+                    p.VoiceCode1);
+    WriteAsciiField(packet, PlayerProfile::kVoiceCode2At, PlayerProfile::kVoiceCodeWidth,
+                    p.VoiceCode2);
+    packet[kSeatMaskAt] = SeatMask;
     return packet;
 }
 
 SeatTaken SeatTaken::Decode(const Packet &packet) {
     SeatTaken seat;
     seat.OwnSeatMask = packet[kSeatAt];
-    seat.LoginId = ReadAsciiField(packet, 168, 16);
-    seat.Ready = packet[208] == 1;
-    seat.SeatMask = packet[226] & 0x0F;
+    seat.LoginId = ReadAsciiField(packet, kLoginIdAt, kLoginIdWidth);
+    seat.Ready = packet[kReadyAt] == 1;
+    seat.SeatMask = packet[kSeatMaskAt] & kSeatMaskBits;
     PlayerProfile &p = seat.Profile;
-    p.Nickname = ReadTextField(packet, 16, 32);
-    p.AvatarCode = ReadAsciiField(packet, 48, 16);
-    p.Gender = packet[64];
-    p.Residence = ReadDoubleByteField(packet, 72, 8);
-    p.Points = ReadU64LittleEndian(packet, 80);
-    p.Credit = ReadU64LittleEndian(packet, 88);
-    p.Gold = ReadU64LittleEndian(packet, 96);
-    p.LevelTitle = ReadDoubleByteField(packet, 112, 16);
-    p.Logins = ReadCount(packet, 152);
-    p.Drops = ReadCount(packet, 156);
-    p.Wins = ReadCount(packet, 160);
-    p.Losses = ReadCount(packet, 164);
-    p.Title = ReadDoubleByteField(packet, 184, 24);
-    p.VoiceCode1 = ReadAsciiField(packet, 210, 8);
-    p.VoiceCode2 = ReadAsciiField(packet, 218, 8);
+    p.Nickname = ReadTextField(packet, PlayerProfile::kNicknameAt, PlayerProfile::kNicknameWidth);
+    p.AvatarCode =
+        ReadAsciiField(packet, PlayerProfile::kAvatarCodeAt, PlayerProfile::kAvatarCodeWidth);
+    p.Gender = packet[PlayerProfile::kGenderAt];
+    p.Residence =
+        ReadDoubleByteField(packet, PlayerProfile::kResidenceAt, PlayerProfile::kResidenceWidth);
+    p.Points = ReadU64LittleEndian(packet, PlayerProfile::kPointsAt);
+    p.Credit = ReadU64LittleEndian(packet, PlayerProfile::kCreditAt);
+    p.Gold = ReadU64LittleEndian(packet, PlayerProfile::kGoldAt);
+    p.LevelTitle =
+        ReadDoubleByteField(packet, PlayerProfile::kLevelTitleAt, PlayerProfile::kLevelTitleWidth);
+    p.Logins = ReadCount(packet, PlayerProfile::kLoginsAt);
+    p.Drops = ReadCount(packet, PlayerProfile::kDropsAt);
+    p.Wins = ReadCount(packet, PlayerProfile::kWinsAt);
+    p.Losses = ReadCount(packet, PlayerProfile::kLossesAt);
+    p.Title = ReadDoubleByteField(packet, PlayerProfile::kTitleAt, PlayerProfile::kTitleWidth);
+    p.VoiceCode1 =
+        ReadAsciiField(packet, PlayerProfile::kVoiceCode1At, PlayerProfile::kVoiceCodeWidth);
+    p.VoiceCode2 =
+        ReadAsciiField(packet, PlayerProfile::kVoiceCode2At, PlayerProfile::kVoiceCodeWidth);
     return seat;
 }
 
 Packet ReadyReport::Encode() const {
     Packet packet = NewPacket(kReady);
-    packet[kSubCodeAt] = Ready;
-    WriteAsciiField(packet, 16, 16, LoginId);
+    packet[kReadyAt] = Ready;
+    WriteAsciiField(packet, kLoginIdAt, kLoginIdWidth, LoginId);
     return packet;
 }
 
 ReadyReport ReadyReport::Decode(const Packet &packet) {
-    return {ReadAsciiField(packet, 16, 16), packet[kSubCodeAt]};
+    return {ReadAsciiField(packet, kLoginIdAt, kLoginIdWidth), packet[kReadyAt]};
 }
 
 Packet SeatLeft::Encode() const {
     Packet packet = NewPacket(kSeatLeft);
-    WriteAsciiField(packet, 16, 16, LoginId);
+    WriteAsciiField(packet, kLoginIdAt, kLoginIdWidth, LoginId);
     return packet;
 }
 
 SeatLeft SeatLeft::Decode(const Packet &packet) {
-    return {ReadAsciiField(packet, 16, 16)};
+    return {ReadAsciiField(packet, kLoginIdAt, kLoginIdWidth)};
 }
 
 Packet SeatQuit::Encode() const {
     Packet packet = NewPacket(kReadyOrLeave, SeatMask);
-    packet[kSubCodeAt] = Reason;
+    packet[kReasonAt] = Reason;
     return packet;
 }
 
 SeatQuit SeatQuit::Decode(const Packet &packet) {
-    return {packet[kSeatAt], packet[kSubCodeAt]};
+    return {packet[kSeatAt], packet[kReasonAt]};
 }
 
 Packet Removed::Encode() const {
     Packet packet = NewPacket(kRemoved);
-    WriteTextField(packet, 16, 200, Reason);
+    WriteTextField(packet, kReasonAt, kReasonEnd - kReasonAt, Reason);
     return packet;
 }
 
 Removed Removed::Decode(const Packet &packet) {
-    return {ReadTextBefore(packet, 16, 216)};
+    return {ReadTextBefore(packet, kReasonAt, kReasonEnd)};
 }
 
 }  // namespace tw::protocol

@@ -12,6 +12,28 @@ namespace tw::protocol {
 
 // The profile of a seated player as MsgType 20 carries it.
 struct PlayerProfile {
+    static constexpr std::size_t kNicknameAt = 16;
+    static constexpr std::size_t kNicknameWidth = 32;
+    static constexpr std::size_t kAvatarCodeAt = 48;
+    static constexpr std::size_t kAvatarCodeWidth = 16;
+    static constexpr std::size_t kGenderAt = 64;
+    static constexpr std::size_t kResidenceAt = 72;
+    static constexpr std::size_t kResidenceWidth = 8;
+    static constexpr std::size_t kPointsAt = 80;
+    static constexpr std::size_t kCreditAt = 88;
+    static constexpr std::size_t kGoldAt = 96;
+    static constexpr std::size_t kLevelTitleAt = 112;
+    static constexpr std::size_t kLevelTitleWidth = 16;
+    static constexpr std::size_t kLoginsAt = 152;
+    static constexpr std::size_t kDropsAt = 156;
+    static constexpr std::size_t kWinsAt = 160;
+    static constexpr std::size_t kLossesAt = 164;
+    static constexpr std::size_t kTitleAt = 184;
+    static constexpr std::size_t kTitleWidth = 24;
+    static constexpr std::size_t kVoiceCode1At = 210;
+    static constexpr std::size_t kVoiceCode2At = 218;
+    static constexpr std::size_t kVoiceCodeWidth = 8;
+
     std::string Nickname;      // 16..47, GBK text
     std::string AvatarCode;    // 48..63, single-byte
     std::uint8_t Gender = 0;   // 64: not 0 = male
@@ -36,6 +58,12 @@ struct PlayerProfile {
 //   226      the seated player's seat mask (low four bits)
 // A 32-bit count whose last byte is 0x80 or more is malformed.
 struct SeatTaken {
+    static constexpr std::size_t kLoginIdAt = 168;
+    static constexpr std::size_t kLoginIdWidth = 16;
+    static constexpr std::size_t kReadyAt = 208;
+    static constexpr std::size_t kSeatMaskAt = 226;
+    static constexpr std::uint8_t kSeatMaskBits = 0x0F;
+
     std::uint8_t OwnSeatMask = 0;
     std::string LoginId;
     bool Ready = false;
@@ -48,6 +76,10 @@ struct SeatTaken {
 
 // Server -> client, MsgType 23: 16..31 login id; 15 = 1 ready.
 struct ReadyReport {
+    static constexpr std::size_t kLoginIdAt = 16;
+    static constexpr std::size_t kLoginIdWidth = 16;
+    static constexpr std::size_t kReadyAt = kSubCodeAt;
+
     std::string LoginId;
     std::uint8_t Ready = 1;
 
@@ -57,6 +89,9 @@ struct ReadyReport {
 
 // Server -> client, MsgType 21: 16..31 the login id of the leaving player.
 struct SeatLeft {
+    static constexpr std::size_t kLoginIdAt = 16;
+    static constexpr std::size_t kLoginIdWidth = 16;
+
     std::string LoginId;
 
     Packet Encode() const;
@@ -66,6 +101,8 @@ struct SeatLeft {
 // Server -> client, MsgType 16: 6 = the seat; 15 = 1 quit during a game,
 // 3 or more ran out of gold, 0 and 2 mean nothing to the client.
 struct SeatQuit {
+    static constexpr std::size_t kReasonAt = kSubCodeAt;
+
     static constexpr std::uint8_t kQuit = 1;
     static constexpr std::uint8_t kOutOfGold = 3;
 
@@ -80,6 +117,9 @@ struct SeatQuit {
 // position is below 216 (a double-byte character starting at 215 takes
 // byte 216 as its second byte).
 struct Removed {
+    static constexpr std::size_t kReasonAt = 16;
+    static constexpr std::size_t kReasonEnd = 216;
+
     std::string Reason;
 
     Packet Encode() const;

@@ -36,32 +36,32 @@ LoginRequest LoginRequest::Decode(const Packet &packet) {
 
 Packet LoginResult::Encode() const {
     Packet packet = NewPacket(kLogin);
-    packet[9] = IdleLimit;
-    packet[11] = TurnTime;
-    packet[kSubCodeAt] = Result;
-    WriteAsciiField(packet, 16, 100, FirstAddress);
-    WriteAsciiField(packet, 166, 50, SecondAddress);
+    packet[kIdleLimitAt] = IdleLimit;
+    packet[kTurnTimeAt] = TurnTime;
+    packet[kResultAt] = Result;
+    WriteAsciiField(packet, kFirstAddressAt, kFirstAddressWidth, FirstAddress);
+    WriteAsciiField(packet, kSecondAddressAt, kSecondAddressWidth, SecondAddress);
     return packet;
 }
 
 LoginResult LoginResult::Decode(const Packet &packet) {
     LoginResult result;
-    result.IdleLimit = packet[9];
-    result.TurnTime = packet[11];
-    result.Result = packet[kSubCodeAt];
-    result.FirstAddress = Trimmed(ReadAsciiField(packet, 16, 100));
-    result.SecondAddress = Trimmed(ReadAsciiField(packet, 166, 50));
+    result.IdleLimit = packet[kIdleLimitAt];
+    result.TurnTime = packet[kTurnTimeAt];
+    result.Result = packet[kResultAt];
+    result.FirstAddress = Trimmed(ReadAsciiField(packet, kFirstAddressAt, kFirstAddressWidth));
+    result.SecondAddress = Trimmed(ReadAsciiField(packet, kSecondAddressAt, kSecondAddressWidth));
     return result;
 }
 
 Packet ReconnectResult::Encode() const {
     Packet packet = NewPacket(kReconnectResult);
-    packet[kSubCodeAt] = Result;
+    packet[kResultAt] = Result;
     return packet;
 }
 
 ReconnectResult ReconnectResult::Decode(const Packet &packet) {
-    return {packet[kSubCodeAt]};
+    return {packet[kResultAt]};
 }
 
 Packet KeepAlive::Encode() const {
@@ -74,12 +74,12 @@ KeepAlive KeepAlive::Decode(const Packet &packet) {
 
 Packet ReadyOrLeave::Encode() const {
     Packet packet = NewPacket(kReadyOrLeave, SeatMask);
-    packet[kSubCodeAt] = Ready ? 1 : 0;
+    packet[kReadyAt] = Ready ? 1 : 0;
     return packet;
 }
 
 ReadyOrLeave ReadyOrLeave::Decode(const Packet &packet) {
-    return {packet[kSeatAt], packet[kSubCodeAt] == 1};
+    return {packet[kSeatAt], packet[kReadyAt] == 1};
 }
 
 }  // namespace tw::protocol

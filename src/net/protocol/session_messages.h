@@ -36,6 +36,14 @@ struct LoginRequest {
 //   16..115  first web address, single-byte text
 //   166..215 second web address, single-byte text
 struct LoginResult {
+    static constexpr std::size_t kIdleLimitAt = 9;
+    static constexpr std::size_t kTurnTimeAt = 11;
+    static constexpr std::size_t kResultAt = kSubCodeAt;
+    static constexpr std::size_t kFirstAddressAt = 16;
+    static constexpr std::size_t kFirstAddressWidth = 100;
+    static constexpr std::size_t kSecondAddressAt = 166;
+    static constexpr std::size_t kSecondAddressWidth = 50;
+
     static constexpr std::uint8_t kAccepted = 1;
     static constexpr std::uint8_t kGameFailed = 2;
 
@@ -52,6 +60,8 @@ struct LoginResult {
 
 // Server -> client, MsgType 29: byte 15 = 1 accepted, anything else refused.
 struct ReconnectResult {
+    static constexpr std::size_t kResultAt = kSubCodeAt;
+
     std::uint8_t Result = 0;
     bool Accepted() const { return Result == 1; }
 
@@ -70,6 +80,8 @@ struct KeepAlive {
 // Client -> server, MsgType 16: byte 6 = own seat mask; byte 15 = 1 ready
 // for the next game, 0 leave the table.
 struct ReadyOrLeave {
+    static constexpr std::size_t kReadyAt = kSubCodeAt;
+
     std::uint8_t SeatMask = 0;
     bool Ready = false;
 
