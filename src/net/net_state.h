@@ -24,11 +24,21 @@ enum class ConnectionWait {
 
 inline constexpr std::size_t kProxyBufferSize = 1024;
 
+// Where the SOCKS5 handshake stands: each request is first due, then sent
+// and waiting for its reply.
+enum class ProxyStep : std::uint8_t {
+    Idle = 0,
+    GreetingToSend = 1,
+    GreetingSent = 2,
+    AuthenticationToSend = 3,
+    AuthenticationSent = 4,
+    ConnectRequestToSend = 5,
+    ConnectRequestSent = 6,
+};
+
 // The SOCKS5 handshake on the game socket.
 struct ProxyState {
-    // 0 idle, 1 greeting to send, 2 greeting sent, 3 authentication to send,
-    // 4 authentication sent, 5 connect request to send, 6 connect request sent.
-    std::uint8_t Step = 0;
+    ProxyStep Step = ProxyStep::Idle;
     // The reply to the last request; emptied before every request.
     std::vector<std::uint8_t> Reply;
     // The load event finishes once the proxy has accepted the connection.

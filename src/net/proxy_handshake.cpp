@@ -46,17 +46,17 @@ void ProxySend(Client &client) {
     const CommandLine &command = client.net.Command;
     ProxyBytes request;
     switch (proxy.Step) {
-        case 1:
+        case ProxyStep::GreetingToSend:
             request = ProxyGreeting();
-            proxy.Step = 2;
+            proxy.Step = ProxyStep::GreetingSent;
             break;
-        case 3:
+        case ProxyStep::AuthenticationToSend:
             request = *ProxyAuthentication(command.ProxyUser, command.ProxyPassword);
-            proxy.Step = 4;
+            proxy.Step = ProxyStep::AuthenticationSent;
             break;
-        case 5:
+        case ProxyStep::ConnectRequestToSend:
             request = *ProxyConnectRequest(command.ServerHost, command.ServerPort);
-            proxy.Step = 6;
+            proxy.Step = ProxyStep::ConnectRequestSent;
             break;
         default:
             return;
@@ -92,7 +92,7 @@ void HandshakeDone(Client &client, std::size_t replyLength) {
     const ProxyBytes rest(net.Proxy.Reply.begin() + static_cast<std::ptrdiff_t>(replyLength),
                           net.Proxy.Reply.end());
     net.Proxy.Reply.clear();
-    net.Proxy.Step = 0;
+    net.Proxy.Step = ProxyStep::Idle;
     net.GameDataMode = true;
     PostToLobby(client, kLobbyLeaveIfPossible);
     table::ShowNotice(client.forms.MainForm("Sysmsg", 0), texts::kProxyConnected);
@@ -112,26 +112,26 @@ void ProxyReply(Client &client) {
         return;
     }
     switch (proxy.Step) {
-        case 2:
+        case ProxyStep::GreetingSent:
             if (reply[0] == kSocksVersion && reply[1] == kMethodUserPassword) {
-                proxy.Step = 3;
+                proxy.Step = ProxyStep::AuthenticationToSend;
                 ProxySend(client);
             } else if (reply[0] == kSocksVersion && reply[1] == kMethodNone) {
-                proxy.Step = 5;
+                proxy.Step = ProxyStep::ConnectRequestToSend;
                 ProxySend(client);
             } else {
                 Fail(client, texts::kProxyRequestFailed);
             }
             break;
-        case 4:
+        case ProxyStep::AuthenticationSent:
             if (reply[0] == kAuthVersion && reply[1] == 0) {
-                proxy.Step = 5;
+                proxy.Step = ProxyStep::ConnectRequestToSend;
                 ProxySend(client);
             } else {
                 Fail(client, texts::kProxyAuthFailed);
             }
             break;
-        case 6:
+        case ProxyStep::ConnectRequestSent:
             if (reply[0] != kSocksVersion || reply[1] != 0) {
                 Fail(client, texts::kProxyConnectFailed);
             } else if (auto length = ConnectReplyLength(reply); length && reply.size() >= *length) {
@@ -210,7 +210,7 @@ void ProxyConnected(Client &client) {
     NetState &net = client.net;
     net.Waiting = ConnectionWait::None;
     net.LoginPending = true;
-    net.Proxy.Step = 1;
+    net.Proxy.Step = ProxyStep::GreetingToSend;
     ProxySend(client);
     Arm(net.Channels[kLinkWatch]);
 }

@@ -50,16 +50,20 @@ TEST_F(ProxyTest, TheTableShowsOnceTheProxyAcceptsAndTheHandshakeRunsToTheLogin)
     EXPECT_TRUE(hub.Exists("qorvu"));
     EXPECT_TRUE(client->net.LoginPending);
     EXPECT_EQ(OnlySent(), (fakes::Bytes{5, 2, 0, 2}));
+    EXPECT_EQ(client->net.Proxy.Step, net::ProxyStep::GreetingSent);
 
     socket.Deliver({5, 2});
     EXPECT_EQ(OnlySent(), (fakes::Bytes{1, 3, 'a', 'b', 'c', 5, 'h', 'e', 'l', 'l', 'o'}));
+    EXPECT_EQ(client->net.Proxy.Step, net::ProxyStep::AuthenticationSent);
     socket.Deliver({1, 0});
     EXPECT_EQ(OnlySent(), (fakes::Bytes{5, 1, 0, 1, 10, 1, 2, 3, 11, 184}));
+    EXPECT_EQ(client->net.Proxy.Step, net::ProxyStep::ConnectRequestSent);
 
     // The connect reply and the server's first Packet in one chunk, the
     // reply itself split: none of the reply may reach the game data.
     socket.Deliver({5});
     EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(client->net.Proxy.Step, net::ProxyStep::ConnectRequestSent);
     fakes::Bytes rest{0, 0, 1, 127, 0, 0, 9, 4, 56};
     const auto first = ServerPacket(200, 0x55, 0x66);
     rest.insert(rest.end(), first.begin(), first.end());
@@ -67,6 +71,7 @@ TEST_F(ProxyTest, TheTableShowsOnceTheProxyAcceptsAndTheHandshakeRunsToTheLogin)
     const auto login = OnlySent();
     ASSERT_EQ(login.size(), protocol::kPacketSize);
     EXPECT_EQ(login[3], protocol::kLogin);
+    EXPECT_EQ(client->net.Proxy.Step, net::ProxyStep::Idle);
     EXPECT_EQ(PostedToLobby(), (std::vector<std::uint32_t>{771}));
     EXPECT_EQ(client->forms.MainForm("Sysmsg", 0).Lines.front(), texts::kProxyConnected);
     EXPECT_TRUE(client->timers.TimerBong->Enabled());
