@@ -10,6 +10,16 @@ bool IsAnswerByte(std::uint8_t value) {
     return value == kKickDeclined || KickLevelOfAnswer(value) != 0;
 }
 
+// The index of the highest set bit; 0 for 0 and 1.
+int HighBit(unsigned value) {
+    int bit = 0;
+    while (value > 1) {
+        value >>= 1;
+        ++bit;
+    }
+    return bit;
+}
+
 }  // namespace
 
 int KickLevelOfAnswer(std::uint8_t answer) {
@@ -25,7 +35,13 @@ Packet KickReport::Encode() const {
     Packet packet = NewPacket(kKick, OfferSeatMask);
     packet[kReportedSeatAt] = ReportedSeatMask;
     packet[kAnswerAt] = Answer;
-    packet[kOfferAt] = OfferLevel == 0 ? 0 : static_cast<std::uint8_t>(1u << (OfferLevel + 1));
+    std::uint8_t offer = 0;
+    if (OfferLevel >= kHighestOfferLevel) {
+        offer = 0xFF;
+    } else if (OfferLevel != 0) {
+        offer = static_cast<std::uint8_t>(1u << (OfferLevel + 1));
+    }
+    packet[kOfferAt] = offer;
     return packet;
 }
 
@@ -34,13 +50,10 @@ KickReport KickReport::Decode(const Packet &packet) {
     report.OfferSeatMask = packet[kSeatAt];
     report.ReportedSeatMask = packet[kReportedSeatAt];
     report.Answer = packet[kAnswerAt];
-    if (report.Answer != 0 && !IsAnswerByte(report.Answer)) {
-        throw MalformedPacket("a kick answer of " + std::to_string(report.Answer));
-    }
     const std::uint8_t offer = packet[kOfferAt];
     if (offer != 0) {
-        const int level = KickLevelOfAnswer(static_cast<std::uint8_t>(offer >> 1));
-        if ((offer & 1) != 0 || level == 0) {
+        const int level = HighBit(static_cast<unsigned>(offer - 1));
+        if (level == 0) {
             throw MalformedPacket("a kick offer of " + std::to_string(offer));
         }
         report.OfferLevel = static_cast<std::uint8_t>(level);

@@ -23,19 +23,27 @@ int KickLevelOfAnswer(std::uint8_t answer);
 // Server -> client, MsgType 2.
 //   6    seat mask of the seat the offer in byte 15 is for
 //   9    seat mask of the seat whose answer is reported
-//   11   that answer: 0 nothing to report, 1 declined, 2^level kicked
-//   15   the offer: 2^(level + 1) offers that level (4, 8, 16, 32), 0 none
-// Any other answer or offer byte is malformed.
+//   11   that answer: 0 nothing to report, 1 declined, 2^level kicked. Kept as
+//        it came: whether another value is malformed depends on whose answer
+//        it is, which only the handler knows.
+//   15   the offer: 0 none; any other value v offers level HighBit(v - 1),
+//        the index of its highest set bit, so 4, 8, 16, 32 offer levels 1..4,
+//        3 offers 1, 5..8 offer 2, 255 offers 7. 1 and 2 would offer level 0
+//        and are malformed.
 struct KickReport {
     static constexpr std::size_t kReportedSeatAt = 9;
     static constexpr std::size_t kAnswerAt = 11;
     static constexpr std::size_t kOfferAt = kSubCodeAt;
+    // The highest level an offer byte can carry (255).
+    static constexpr std::uint8_t kHighestOfferLevel = 7;
 
     std::uint8_t OfferSeatMask = 0;
     std::uint8_t ReportedSeatMask = 0;
     std::uint8_t Answer = 0;
     std::uint8_t OfferLevel = 0;  // 0 = no offer
 
+    // Levels 1..6 go out as 2^(level + 1) (4, 8, 16, 32 for the game's four
+    // levels); 7 and above as 255, the byte's highest level.
     Packet Encode() const;
     static KickReport Decode(const Packet &packet);
 };

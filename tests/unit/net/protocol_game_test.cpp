@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -274,27 +275,55 @@ TEST(ProtocolGame, KickMessagesRoundTrip) {
     EXPECT_EQ(declined.OfferLevel, 0);
     EXPECT_EQ(KickAnswer::Decode(KickAnswer{2, kKickDeclined}.Encode()).Answer, kKickDeclined);
 
+    // Levels past the game's four still round-trip; the highest the byte can
+    // carry goes out as 255.
+    for (std::uint8_t level : {5, 6, 7}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        const Packet packet = KickReport{4, 2, 0, level}.Encode();
+        EXPECT_EQ(packet[15], level == 7 ? 255 : 1 << (level + 1));
+        EXPECT_EQ(KickReport::Decode(packet).OfferLevel, level);
+    }
+
     auto report = [](std::uint8_t answer, std::uint8_t offer) {
         Packet p = NewPacket(kKick, 1);
         p[11] = answer;
         p[15] = offer;
         return p;
     };
-    ExpectAllMalformed({
-        {"offer 1", [&] { KickReport::Decode(report(0, 1)); }},
-        {"offer 2", [&] { KickReport::Decode(report(0, 2)); }},
-        {"offer 64", [&] { KickReport::Decode(report(0, 64)); }},
-        {"offer 12", [&] { KickReport::Decode(report(0, 12)); }},
-        {"answer 32", [&] { KickReport::Decode(report(32, 0)); }},
-        {"answer 3", [&] { KickReport::Decode(report(3, 0)); }},
-        {"client answer 0", [] { KickAnswer::Decode(NewPacket(kKick, 1)); }},
-        {"client answer 32",
-         [] {
-             Packet p = NewPacket(kKick, 1);
-             p[15] = 32;
-             KickAnswer::Decode(p);
-         }},
-    });
+    // Any offer byte but 1 and 2 names a level: the highest set bit of v - 1.
+    struct OfferRow {
+        std::uint8_t offer;
+        std::optional<int> level;  // nothing = malformed
+    };
+    const OfferRow offers[] = {
+        {0, 0},  {1, {}}, {2, {}}, {3, 1},   {4, 1},   {5, 2},   {7, 2},
+        {8, 2},  {9, 3},  {12, 3}, {16, 3},  {17, 4},  {24, 4},  {32, 4},
+        {33, 5}, {64, 5}, {65, 6}, {128, 6}, {129, 7}, {200, 7}, {255, 7},
+    };
+    for (const OfferRow &row : offers) {
+        SCOPED_TRACE(static_cast<int>(row.offer));
+        if (row.level) {
+            EXPECT_EQ(KickReport::Decode(report(0, row.offer)).OfferLevel, *row.level);
+        } else {
+            EXPECT_THROW(KickReport::Decode(report(0, row.offer)), MalformedPacket);
+        }
+    }
+    // The reported answer comes through as it was: only the handler knows
+    // whether it is an opponent's.
+    for (std::uint8_t answer : {3, 17, 32, 255}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        const KickReport back = KickReport::Decode(report(answer, 4));
+        EXPECT_EQ(back.Answer, answer);
+        EXPECT_EQ(back.OfferLevel, 1);
+    }
+
+    // The client's own answer stays strict.
+    for (std::uint8_t answer : {0, 3, 32, 64, 255}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        Packet p = NewPacket(kKick, 1);
+        p[15] = answer;
+        EXPECT_THROW(KickAnswer::Decode(p), MalformedPacket);
+    }
 }
 
 TEST(ProtocolGame, PlayRequestRoundTrip) {
