@@ -30,4 +30,7 @@ void ArrangeHandByGroup(Client &client, bool wildApart);
 // The sort button: by group, then by rank, and so on.
 void SortButton_Click(Client &client);
 
+// The hand's cards and the buttons beside the hand.
+void WireHandControls(Client &client);
+
 }  // namespace tw::cards

@@ -5,6 +5,9 @@
 #include "cards/hand_display.h"
 #include "cards/rules/card.h"
 #include "client/client.h"
+#include "client/texts.h"
+#include "game/clocks.h"
+#include "game/prompts.h"
 #include "net/lobby_link.h"
 #include "net/protocol/deal_messages.h"
 #include "sound/sound.h"
@@ -37,16 +40,17 @@ void PlaceDealtHand(Client &client) {
 
 }  // namespace
 
-void HandleDeal(Client &client) {
-    const auto deal = protocol::Deal::Decode(client.net.DispatchBuffer);
+void HandleDeal(Client &client, const protocol::Deal &deal) {
     GameState &game = client.game;
     platform::Form &main = client.forms.MainForm;
 
     client.timers.TimerKeepAlive->SetEnabled(false);
     client.forms.frmExit.Visible = false;
-    net::Disarm(client.net.Channels[net::kStartClock]);
-    client.net.Channels[net::kStartClock].Ticks = 0;
-    net::Disarm(client.net.Channels[net::kTurnClock]);
+    StopClock(client, Clock::Start);
+    StopClock(client, Clock::Turn);
+    // Nothing an earlier game asked may still wait for an answer.
+    CloseAllPrompts(client);
+    game.BottomCardsAdded = false;
     game.CallAnswered = false;
     game.ButtonLocked[kContinueButton] = true;
     game.RankArranged = true;
@@ -73,6 +77,7 @@ void HandleDeal(Client &client) {
     cards::ArrangeHandByRank(client, false);
 
     const int style = table::BackFanStyle(client.net.Players[0].Gold);
+    game.BackStyle = style;
     for (int v = 1; v < kSeats; ++v) {
         HandRecord &hand = game.Hands[static_cast<std::size_t>(v)];
         hand.CardCount = protocol::kDealtCards;
@@ -89,6 +94,12 @@ void HandleDeal(Client &client) {
     for (int i = 0; i < protocol::kBottomCards; ++i) {
         table::LoadResourcePicture(main("imgDipai", i), oneBack);
         main("imgDipai", i).Visible = true;
+    }
+
+    // The game has started: the notice that it soon will is no longer true.
+    platform::Element &notice = main("Sysmsg", 0);
+    if (notice.Lines.size() == 1 && notice.Lines[0] == texts::kGameStartsSoon) {
+        notice.Lines.clear();
     }
 
     game.GameInProgress = true;

@@ -10,8 +10,13 @@ namespace tw::game {
 
 inline constexpr int kSeats = 3;
 inline constexpr int kMaxCards = 20;
+inline constexpr int kBidButtons = 4;  // btnJiaofen: 10, 20, 30 points, pass
+
+// The tool buttons AnNiu(0..8) whose ButtonLocked flag the game reads.
 inline constexpr int kToolButtons = 9;
-inline constexpr int kContinueButton = 2;  // AnNiu(2)
+inline constexpr int kContinueButton = 2;  // continue / start the next game
+inline constexpr int kScoreButton = 5;     // the score sheet of the last game
+inline constexpr int kHistoryButton = 6;   // the game records of this table
 
 struct Point {
     int X = 0;
@@ -52,6 +57,10 @@ struct GameState {
     std::int16_t GamesPlayed = 0;
     std::int16_t LastSpeaker = 0;
     std::int16_t OfferedKick = 0;
+    // The bottom cards have gone to the landlord in this game.
+    bool BottomCardsAdded = false;
+    // The card-back style chosen at the deal: 0 light, 1 dark.
+    int BackStyle = 0;
     int LastPlayKind = 0;
     std::int16_t LastPlayCount = 0;
     std::array<std::int16_t, kMaxCards> LastPlayRanks{};
@@ -62,6 +71,10 @@ struct GameState {
     bool AwaitingCall = false;
     bool TableReset = false;
     bool ReadyPressed = false;
+    // The local player's play turn: the turn is the local player's, and the
+    // play buttons wait for an answer.
+    bool MyTurn = false;
+    bool AwaitingMyPlay = false;
     std::array<bool, kToolButtons> ButtonLocked{};
 
     // Clocks.

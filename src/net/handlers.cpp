@@ -2,7 +2,10 @@
 #include "net/handlers.h"
 
 #include "client/client.h"
+#include "game/bidding.h"
 #include "game/deal.h"
+#include "game/kicks.h"
+#include "game/landlord.h"
 #include "net/lobby_link.h"
 #include "net/login.h"
 #include "net/protocol/packet.h"
@@ -13,8 +16,17 @@ namespace tw::net {
 
 namespace {
 
-// Messages whose handling belongs to the game flow, the plays and chat; they are taken off the wire
-// (and give the session tag) and otherwise left alone until those parts of the table are in place.
+// Every handler takes its message decoded: decoding comes first, so a
+// malformed Packet changes nothing.
+template <typename Message, void (*Handle)(Client &, const Message &)>
+void Decoded(Client &client) {
+    const Message message = Message::Decode(client.net.DispatchBuffer);
+    Handle(client, message);
+}
+
+// Messages whose handling belongs to the plays, the score sheet and chat;
+// they are taken off the wire (and give the session tag) and otherwise left
+// alone until those parts of the table are in place.
 void Unhandled(Client &) {}
 
 }  // namespace
@@ -22,47 +34,34 @@ void Unhandled(Client &) {}
 PacketHandler HandlerFor(std::uint8_t msgType) {
     switch (msgType) {
         case protocol::kLogin:
-            return HandleLoginResult;
+            return Decoded<protocol::LoginResult, HandleLoginResult>;
         case protocol::kDeal:
-            return game::HandleDeal;
+            return Decoded<protocol::Deal, game::HandleDeal>;
         case protocol::kKick:
+            return Decoded<protocol::KickReport, game::HandleKick>;
         case protocol::kCallLandlord:
+            return Decoded<protocol::CallStage, game::HandleCallStage>;
         case protocol::kPointsBid:
+            return Decoded<protocol::PointsBidding, game::HandleBidding>;
         case protocol::kPlayReport:
         case protocol::kScoreSheet:
         case protocol::kChat:
             return Unhandled;
         case protocol::kReadyOrLeave:
-            return HandleSeatQuit;
+            return Decoded<protocol::SeatQuit, HandleSeatQuit>;
         case protocol::kSeatTaken:
-            return HandleSeatTaken;
+            return Decoded<protocol::SeatTaken, HandleSeatTaken>;
         case protocol::kSeatLeft:
-            return HandleSeatLeft;
+            return Decoded<protocol::SeatLeft, HandleSeatLeft>;
         case protocol::kRemoved:
-            return HandleRemoved;
+            return Decoded<protocol::Removed, HandleRemoved>;
         case protocol::kReady:
-            return HandleReadyReport;
+            return Decoded<protocol::ReadyReport, HandleReadyReport>;
         case protocol::kReconnectResult:
-            return HandleReconnectResult;
+            return Decoded<protocol::ReconnectResult, HandleReconnectResult>;
         default:
             return nullptr;
     }
-}
-
-void ChatBlinkWork(Client &client) {
-    client.net.Channels[kChatBlink].Ticks = 0;
-}
-
-void TurnClockWork(Client &client) {
-    client.net.Channels[kTurnClock].Ticks = 0;
-}
-
-void StartClockWork(Client &client) {
-    client.net.Channels[kStartClock].Ticks = 0;
-}
-
-void BubbleTimerWork(Client &client) {
-    client.net.Channels[kBubbleTimer].Ticks = 0;
 }
 
 void LinkWatchWork(Client &client) {

@@ -89,4 +89,36 @@ void OpenInformationPage(Client &client) {
     client.services.desktop.OpenWebPage(InformationPageAddress(client));
 }
 
+void WireLeavingButtons(Client &client) {
+    client.forms.MainForm.OnClick("AnNiu", [&client](platform::Element &button) {
+        switch (button.Index) {
+            case 2:
+                if (client.game.LeaveOnContinue) {
+                    LeaveOnContinue_Click(client);
+                }
+                break;
+            case 7:
+                OpenInformationPage(client);
+                break;
+            case 8:
+                ToggleExitDialog(client);
+                break;
+            default:
+                break;
+        }
+    });
+    platform::Form &exit = client.forms.frmExit;
+    exit.OnClick("pbCloseMe", [&client](platform::Element &) { frmExit_pbCloseMe_Click(client); });
+    exit.OnClick("pbCancel", [&client](platform::Element &) { frmExit_pbCancel_Click(client); });
+    exit.Events.Click = [&exit](platform::Element &element) { exit.RouteClick(element); };
+    exit.Events.Unload = [&client] { frmExit_pbCancel_Click(client); };
+
+    platform::Form &notice = client.forms.frmOtherExit;
+    notice.OnClick("imgOK", [&client](platform::Element &) { frmOtherExit_imgOK_Click(client); });
+    notice.OnClick("imgCancel",
+                   [&client](platform::Element &) { frmOtherExit_imgCancel_Click(client); });
+    notice.Events.Click = [&notice](platform::Element &element) { notice.RouteClick(element); };
+    notice.Events.Unload = [&notice] { notice.Visible = false; };
+}
+
 }  // namespace tw::net

@@ -23,4 +23,8 @@ void frmOtherExit_imgCancel_Click(Client &client);
 void OpenInformationPage(Client &client);
 std::string InformationPageAddress(const Client &client);
 
+// The exit button, the information button, the continue button's way back to
+// the game hall, and the buttons of the exit dialog and the notice.
+void WireLeavingButtons(Client &client);
+
 }  // namespace tw::net

@@ -102,8 +102,7 @@ void ConnectTimeout_Timer(Client &client) {
     // Otherwise LoginSend has not run yet and finds the socket closed.
 }
 
-void HandleLoginResult(Client &client) {
-    const auto result = protocol::LoginResult::Decode(client.net.DispatchBuffer);
+void HandleLoginResult(Client &client, const protocol::LoginResult &result) {
     client.timers.TimerKeepAlive->SetEnabled(true);
     if (client.forms.frmOtherExit.Visible) {
         // The notice of an earlier table is still up: that table is over.

@@ -5,11 +5,13 @@
 #include <exception>
 
 #include "client/client.h"
+#include "game/clocks.h"
 #include "net/handlers.h"
 #include "net/lobby_link.h"
 #include "net/login.h"
 #include "net/proxy_handshake.h"
 #include "net/send_queue.h"
+#include "table/chat.h"
 
 namespace tw::net {
 
@@ -55,19 +57,19 @@ void RunChannelWork(Client &client, int channel) {
             LoginSendWork(client);
             break;
         case kChatBlink:
-            ChatBlinkWork(client);
+            table::ChatBlinkWork(client);
             break;
         case kTurnClock:
-            TurnClockWork(client);
+            game::TurnClockWork(client);
             break;
         case kStartClock:
-            StartClockWork(client);
+            game::StartClockWork(client);
             break;
         case kLinkWatch:
             LinkWatchWork(client);
             break;
         case kBubbleTimer:
-            BubbleTimerWork(client);
+            game::BubbleTimerWork(client);
             break;
         default:
             break;

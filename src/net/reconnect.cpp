@@ -77,8 +77,7 @@ void ReconnectAttempt(Client &client) {
     }
 }
 
-void HandleReconnectResult(Client &client) {
-    const auto result = protocol::ReconnectResult::Decode(client.net.DispatchBuffer);
+void HandleReconnectResult(Client &client, const protocol::ReconnectResult &result) {
     if (!result.Accepted()) {
         client.services.desktop.MessageBox("", texts::kReconnectRefused);
         RestoreLobby(client);

@@ -1,6 +1,7 @@
 // The automatic reconnect during a game: one try every 3 s, 21 at most.
 #pragma once
 
+#include "net/protocol/session_messages.h"
 #include "platform/clock.h"
 
 namespace tw {
@@ -21,6 +22,6 @@ void UnloadReconnectController(Client &client);
 void TimerReconnect_Timer(Client &client);
 void TimerCount_Timer(Client &client);
 void ReconnectAttempt(Client &client);
-void HandleReconnectResult(Client &client);
+void HandleReconnectResult(Client &client, const protocol::ReconnectResult &result);
 
 }  // namespace tw::net

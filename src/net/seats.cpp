@@ -109,8 +109,7 @@ int FaceIndexOf(const std::string &avatarCode, int tier) {
     return face;
 }
 
-void HandleSeatTaken(Client &client) {
-    const auto seat = protocol::SeatTaken::Decode(client.net.DispatchBuffer);
+void HandleSeatTaken(Client &client, const protocol::SeatTaken &seat) {
     game::GameState &game = client.game;
     platform::Form &main = client.forms.MainForm;
 
@@ -187,13 +186,12 @@ void HandleSeatTaken(Client &client) {
     }
     if (game.SeatMessageCount == 3) {
         game.SeatMessageCount = 4;
-        game.ButtonLocked[5] = false;
-        game.ButtonLocked[6] = false;
+        game.ButtonLocked[game::kScoreButton] = false;
+        game.ButtonLocked[game::kHistoryButton] = false;
     }
 }
 
-void HandleReadyReport(Client &client) {
-    const auto report = protocol::ReadyReport::Decode(client.net.DispatchBuffer);
+void HandleReadyReport(Client &client, const protocol::ReadyReport &report) {
     platform::Form &main = client.forms.MainForm;
     if (report.Ready == 1) {
         for (int v = 0; v < game::kSeats; ++v) {
@@ -206,8 +204,7 @@ void HandleReadyReport(Client &client) {
     ResetWhenBothOpponentsReady(client);
 }
 
-void HandleSeatLeft(Client &client) {
-    const auto left = protocol::SeatLeft::Decode(client.net.DispatchBuffer);
+void HandleSeatLeft(Client &client, const protocol::SeatLeft &left) {
     if (left.LoginId == client.game.Hands[0].LoginId) {
         // The server has taken the local player off the table.
         client.services.desktop.Terminate(0);
@@ -226,8 +223,7 @@ void HandleSeatLeft(Client &client) {
     EndSpectating(client);
 }
 
-void HandleSeatQuit(Client &client) {
-    const auto quit = protocol::SeatQuit::Decode(client.net.DispatchBuffer);
+void HandleSeatQuit(Client &client, const protocol::SeatQuit &quit) {
     if (quit.Reason == 0 || quit.Reason == 2) {
         return;
     }
@@ -272,8 +268,7 @@ void HandleSeatQuit(Client &client) {
     });
 }
 
-void HandleRemoved(Client &client) {
-    const auto removed = protocol::Removed::Decode(client.net.DispatchBuffer);
+void HandleRemoved(Client &client, const protocol::Removed &removed) {
     auto rest = [&client, reason = removed.Reason] {
         PlaceOtherExit(client, reason);
         ReturnToLobby(client);

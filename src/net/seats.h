@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "net/protocol/seat_messages.h"
 #include "platform/clock.h"
 
 namespace tw {
@@ -22,11 +23,11 @@ int ReadyTier(double gold);
 // codes of an unexpected length.
 int FaceIndexOf(const std::string &avatarCode, int tier);
 
-void HandleSeatTaken(Client &client);    // MsgType 20
-void HandleReadyReport(Client &client);  // MsgType 23
-void HandleSeatLeft(Client &client);     // MsgType 21
-void HandleSeatQuit(Client &client);     // MsgType 16
-void HandleRemoved(Client &client);      // MsgType 22
+void HandleSeatTaken(Client &client, const protocol::SeatTaken &message);      // MsgType 20
+void HandleReadyReport(Client &client, const protocol::ReadyReport &message);  // MsgType 23
+void HandleSeatLeft(Client &client, const protocol::SeatLeft &message);        // MsgType 21
+void HandleSeatQuit(Client &client, const protocol::SeatQuit &message);        // MsgType 16
+void HandleRemoved(Client &client, const protocol::Removed &message);          // MsgType 22
 
 // Queues the Packet that says the local player is ready for the next game.
 void SendReady(Client &client);

@@ -2,6 +2,7 @@
 #include "platform/form.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace tw::platform {
 
@@ -37,6 +38,32 @@ bool Form::Has(const std::string &name, int index) const {
 
 void Form::BringToFront(Element &element) {
     element.ZOrder = ++topZ_;
+}
+
+void Form::OnClick(const std::string &name, ClickHandler handler) {
+    clicks_[name] = std::move(handler);
+}
+
+void Form::OnMouseDown(const std::string &name, MouseHandler handler) {
+    mouseDowns_[name] = std::move(handler);
+}
+
+bool Form::RouteClick(Element &element) {
+    auto found = clicks_.find(element.Name);
+    if (found == clicks_.end() || !element.Visible || !element.Enabled) {
+        return false;
+    }
+    found->second(element);
+    return true;
+}
+
+bool Form::RouteMouseDown(Element &element, MouseButton button, int shift, int x, int y) {
+    auto found = mouseDowns_.find(element.Name);
+    if (found == mouseDowns_.end() || !element.Visible || !element.Enabled) {
+        return false;
+    }
+    found->second(element, button, shift, x, y);
+    return true;
 }
 
 }  // namespace tw::platform

@@ -88,6 +88,9 @@ struct FormEvents {
     std::function<void()> Unload;           // the user closed the window
 };
 
+using ClickHandler = std::function<void(Element &)>;
+using MouseHandler = std::function<void(Element &, MouseButton, int shift, int x, int y)>;
+
 class Form {
 public:
     explicit Form(std::string name) : Name(std::move(name)) {}
@@ -127,9 +130,20 @@ public:
     // Brings an element in front of every other element of the form.
     void BringToFront(Element &element);
 
+    // Handlers of the elements of one name (every index of a control array).
+    // A subsystem wires its own controls; the form's events reach them
+    // through Route*, which ignore elements that are hidden or disabled.
+    void OnClick(const std::string &name, ClickHandler handler);
+    void OnMouseDown(const std::string &name, MouseHandler handler);
+    // True when a handler was wired for the element and it took the event.
+    bool RouteClick(Element &element);
+    bool RouteMouseDown(Element &element, MouseButton button, int shift, int x, int y);
+
 private:
     std::deque<Element> elements_;
     std::map<std::pair<std::string, int>, Element *> byName_;
+    std::map<std::string, ClickHandler> clicks_;
+    std::map<std::string, MouseHandler> mouseDowns_;
     int topZ_ = 0;
 };
 

@@ -18,8 +18,12 @@ platform::SoundDevice &Device(Client &client) {
 
 std::string VoiceFile(const std::string &soundFolder, const Speaker &speaker,
                       std::string_view line) {
+    // Before points bidding has set the voice digit (a game chosen by
+    // calling), it follows the gender as the bidding would set it.
+    const int voiceDigit =
+        speaker.VoiceByte != 0 ? speaker.VoiceByte : (speaker.Gender != 0 ? 3 : 2);
     std::string path = soundFolder + "v" + speaker.VoiceCode1 + speaker.VoiceCode2 +
-                       std::to_string(speaker.Gender) + std::to_string(speaker.VoiceByte);
+                       std::to_string(speaker.Gender) + std::to_string(voiceDigit);
     path += line;
     return path + ".wav";
 }

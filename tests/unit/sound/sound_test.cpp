@@ -141,7 +141,9 @@ TEST_F(SoundTest, VoiceFileNamesCarryTheVoiceCodesGenderAndVoice) {
     const Row rows[] = {
         {{"", "", 1, 3}, kBidTenLine, "v1301.wav"},
         {{"", "", 0, 2}, kBidTwentyLine, "v0202.wav"},
-        {{"", "", 0, 0}, kGameEndLine, "v0009.wav"},  // before any points bidding
+        // Before any points bidding the gender gives the voice digit.
+        {{"", "", 0, 0}, kGameEndLine, "v0209.wav"},
+        {{"", "", 1, 0}, kLandlordLine, "v1303.wav"},
         {{"ab", "cd", 1, 3}, kRocketLine, "vabcd1307.wav"},
         {{"x", "", 7, 2}, kSoftBombLine, "vx7205.wav"},
     };

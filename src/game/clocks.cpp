@@ -1,0 +1,175 @@
+// The countdowns of the game's prompts and the speech-bubble timer.
+#include "game/clocks.h"
+
+#include <string>
+
+#include "client/client.h"
+#include "game/kicks.h"
+#include "game/landlord.h"
+#include "game/prompts.h"
+#include "game/reset.h"
+#include "net/seats.h"
+#include "sound/sound.h"
+#include "table/layout.h"
+#include "table/picture_tables.h"
+
+namespace tw::game {
+
+namespace {
+
+// The continue picture of the continue button.
+constexpr int kContinuePicture = 6;
+
+net::TickChannel &ChannelOf(Client &client, Clock clock) {
+    return client.net.Channels[clock == Clock::Turn ? net::kTurnClock : net::kStartClock];
+}
+
+// Shows TurnSeconds in Number, red in the last seconds, green before.
+void ShowSeconds(Client &client) {
+    platform::Element &number = client.forms.MainForm("Number");
+    number.Caption = std::to_string(client.game.TurnSeconds);
+    number.ForeColor = client.game.TurnSeconds < kWarningSeconds ? kClockRed : kClockGreen;
+}
+
+void ShowCountdown(Client &client) {
+    platform::Form &main = client.forms.MainForm;
+    main("Time_Img").Visible = true;
+    main("Number").Visible = true;
+}
+
+// The turn clock ran out: answer what the local player left open.
+void ExpireTurnClock(Client &client) {
+    GameState &game = client.game;
+    platform::Form &main = client.forms.MainForm;
+    if (!main.Enabled) {
+        main.Enabled = true;
+    }
+    if (client.forms.frmSelect.Visible) {
+        client.forms.frmSelect.Visible = false;
+    }
+    if (client.services.socket.State() != platform::SocketState::Connected) {
+        return;
+    }
+    game.MyTurn = false;
+    client.forms.ChuPai.Visible = false;
+    for (int i = 0; i < 3; ++i) {
+        main("Operation", i).Visible = false;
+    }
+    if (game.OfferedKick > 0) {
+        CDOpration_Click(client, kDeclineKick);
+    }
+    if (game.AwaitingCall && !game.CallAnswered) {
+        CDjiaodizhu_Click(client, kPassCall);
+    }
+    HideCountdown(client);
+    game.TurnSeconds = static_cast<std::int16_t>(game.TurnTime);
+    StopClock(client, Clock::Turn);
+}
+
+// The wait for the next game ran out: clear the table and say ready.
+void ExpireNextGameWait(Client &client) {
+    GameState &game = client.game;
+    // Locked even when the table was cleared already, or a press of the
+    // continue button could say ready a second time.
+    table::LoadTablePicture(client.forms.MainForm("AnNiu", kContinueButton),
+                            client.table.Pictures.ToolButtonIds, kContinuePicture);
+    game.ButtonLocked[kContinueButton] = true;
+    if (!game.TableReset) {
+        ResetTable(client);
+        ResetGame(client, true);
+        game.TableReset = true;
+    }
+    net::SendReady(client);
+}
+
+}  // namespace
+
+void StartCountdown(Client &client, int viewPos, int seconds, Clock clock) {
+    table::PlaceTurnClock(client, viewPos);
+    if (clock == Clock::Turn) {
+        client.game.MyPlayClock = false;
+    }
+    net::Arm(ChannelOf(client, clock));
+    client.game.TurnSeconds = static_cast<std::int16_t>(seconds);
+    ShowSeconds(client);
+    ShowCountdown(client);
+    platform::Form &main = client.forms.MainForm;
+    main.BringToFront(main("Time_Img"));
+    main.BringToFront(main("Number"));
+}
+
+void StopClock(Client &client, Clock clock) {
+    net::TickChannel &channel = ChannelOf(client, clock);
+    net::Disarm(channel);
+    if (clock == Clock::Start) {
+        channel.Ticks = 0;
+    }
+}
+
+void HideCountdown(Client &client) {
+    platform::Form &main = client.forms.MainForm;
+    main("Number").Visible = false;
+    main("Time_Img").Visible = false;
+}
+
+void ArmBubbleTimer(Client &client) {
+    net::Arm(client.net.Channels[net::kBubbleTimer]);
+}
+
+void ChangeSpeaker(Client &client, int viewPos) {
+    GameState &game = client.game;
+    if (game.LastSpeaker > 0 && game.LastSpeaker != viewPos) {
+        client.forms.MainForm("Speak", game.LastSpeaker).Visible = false;
+    }
+    game.LastSpeaker = static_cast<std::int16_t>(viewPos);
+}
+
+void TurnClockWork(Client &client) {
+    GameState &game = client.game;
+    if (game.TurnSeconds < 1) {
+        ExpireTurnClock(client);
+    } else {
+        --game.TurnSeconds;
+        ShowSeconds(client);
+        // Only a countdown the player can see warns: a clock left running
+        // behind a closed prompt stays silent.
+        if (game.TurnSeconds < kWarningSeconds && client.forms.MainForm("Number").Visible) {
+            sound::PlayCountdownTick(client);
+        }
+    }
+    client.net.Channels[net::kTurnClock].Ticks = 0;
+}
+
+void StartClockWork(Client &client) {
+    GameState &game = client.game;
+    if (game.TurnSeconds > 0) {
+        --game.TurnSeconds;
+        ShowSeconds(client);
+        if (!game.AwaitingCall) {
+            // The next game's wait goes on even when a seating change has
+            // hidden it; so does its count.
+            ShowCountdown(client);
+        }
+    } else {
+        HideCountdown(client);
+        // While the local points bid waits this clock only shows its time:
+        // running out sends nothing.
+        if (!game.AwaitingCall) {
+            ExpireNextGameWait(client);
+        }
+        StopClock(client, Clock::Start);
+    }
+    client.net.Channels[net::kStartClock].Ticks = 0;
+}
+
+void BubbleTimerWork(Client &client) {
+    GameState &game = client.game;
+    platform::Form &main = client.forms.MainForm;
+    if (game.LastSpeaker == 1 || game.LastSpeaker == 2) {
+        main("Speak", game.LastSpeaker).Visible = false;
+    }
+    main("Words").Visible = false;
+    client.net.Channels[net::kBubbleTimer].Ticks = 0;
+}
+
+}  // namespace tw::game
