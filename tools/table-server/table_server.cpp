@@ -182,7 +182,13 @@ void TableServer::HandlePacket(Connection *connection, const proto::Packet &pack
              " without a seat: ignored");
         return;
     }
-    if (proto::ReadSessionTag(packet) != connection->Tag) {
+    // The client sends its leave packet straight to the socket, past the step
+    // that stamps the session tag, so it comes with 0, 0 there. It arrives on
+    // the person's own connection, which is what the tag would vouch for.
+    const bool unstampedLeave = type == proto::kReadyOrLeave &&
+                                !proto::ReadyOrLeave::Decode(packet).Ready &&
+                                proto::ReadSessionTag(packet) == proto::SessionTag{};
+    if (!unstampedLeave && proto::ReadSessionTag(packet) != connection->Tag) {
         Note(connection->LoginId + ": MsgType " + std::to_string(type) +
              " with a stale session tag: ignored");
         return;

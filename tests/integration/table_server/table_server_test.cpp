@@ -437,6 +437,24 @@ TEST_F(TableServerTest, ChatIsEchoedWithTheSpeakersSeatAndALeaveIsReported) {
     EXPECT_EQ(hal->OfType(proto::kChat).size(), 1u);
 }
 
+TEST_F(TableServerTest, TheUnstampedLeaveOfTheClientIsTakenDuringAGame) {
+    ServerOptions options = FastOptions();
+    options.BotDelay = std::chrono::milliseconds(60000);  // the game waits at the first bot
+    Start(options);
+    auto client = Client();
+    client->Login("nan");
+    std::size_t from = 0;
+    ASSERT_TRUE(client->Next(proto::kDeal, from).has_value());
+    const std::uint8_t own =
+        proto::SeatTaken::Decode(client->OfType(proto::kSeatTaken).at(0)).OwnSeatMask;
+    // The client's leave goes straight to the socket with no session tag; a
+    // ready packet must still carry it.
+    client->SendRaw(proto::ReadyOrLeave{own, true}.Encode());
+    client->SendRaw(proto::ReadyOrLeave{own, false}.Encode());
+    ASSERT_TRUE(WaitFor([&] { return Logged("nan: leaves table 1"); }));
+    EXPECT_TRUE(Logged("nan: MsgType 16 with a stale session tag: ignored"));
+}
+
 TEST_F(TableServerTest, TheMalformedFaultSendsAPacketNoDecoderAccepts) {
     ServerOptions options = FastOptions();
     options.MalformedAt = Moment::Deal;
