@@ -81,12 +81,15 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
                                       "Account database file, or :memory: to keep none (default: " +
                                           QString::fromStdString(DefaultDatabasePath()) + ").",
                                       "path");
+    const QCommandLineOption verbose(
+        "verbose",
+        "Also log each prompt to a person, each answer a person sends and each bot move.");
     const QCommandLineOption simulate(
         "simulate", "Play N bot-only games without sockets, print one summary line and exit.", "N");
     parser.addOptions({port,       seed,    stage,       wild,       wildCount,       turnTime,
                        idleLimit,  kicks,   baseScore,   botDelay,   botFill,         firstPane,
                        secondPane, secret,  refuseLogin, dropSeatAt, refuseReconnect, malformedAt,
-                       database,   simulate});
+                       database,   verbose, simulate});
     if (help != nullptr) {
         *help = parser.helpText();
     }
@@ -206,6 +209,7 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
         }
         options.Database = parser.value(database).toStdString();
     }
+    options.Verbose = parser.isSet(verbose);
     if (parser.isSet(simulate)) {
         if (auto value = Number(parser.value(simulate), 1, 100000000)) {
             options.SimulateGames = static_cast<int>(*value);

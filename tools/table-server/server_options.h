@@ -31,6 +31,9 @@ struct ServerOptions {
     // The account database (":memory:" keeps none); unset: DefaultDatabasePath(),
     // or no database at all for --simulate.
     std::optional<std::string> Database;
+    // Also log every prompt to a person, every answer a person sends and
+    // every bot move; step-ins and landlords are always logged.
+    bool Verbose = false;
 
     // Test faults.
     int RefuseLogin = 0;  // 0, or the result byte (2 or 7) every login gets

@@ -55,6 +55,53 @@ std::array<proto::WireCard, kBottomSize> WireBottom(
 
 }  // namespace
 
+std::string PromptName(const Prompt &prompt) {
+    switch (prompt.Kind) {
+        case PromptKind::Call:
+            return "call prompt";
+        case PromptKind::Bid:
+            return "bid prompt";
+        case PromptKind::Kick:
+            return "kick offer (level " + std::to_string(prompt.KickLevel) + ")";
+        case PromptKind::Play:
+            return "play turn";
+        case PromptKind::None:
+            break;
+    }
+    return "no prompt";
+}
+
+std::string MoveName(PromptKind kind, const proto::Packet &packet) {
+    try {
+        switch (kind) {
+            case PromptKind::Call:
+                return proto::CallAnswer::Decode(packet).Called ? "call" : "pass";
+            case PromptKind::Bid: {
+                const int points = proto::PointsBid::Decode(packet).Points;
+                return points == 0 ? "pass" : "bid " + std::to_string(points);
+            }
+            case PromptKind::Kick: {
+                const proto::KickAnswer answer = proto::KickAnswer::Decode(packet);
+                return answer.Answer == proto::kKickDeclined ? "decline" : "kick";
+            }
+            case PromptKind::Play: {
+                const proto::PlayRequest request = proto::PlayRequest::Decode(packet);
+                if (request.IsPass) {
+                    return "pass";
+                }
+                return "play of " + std::to_string(request.Count) +
+                       (request.Count == 1 ? " card" : " cards") + " (kind " +
+                       std::to_string(request.Kind) + ")";
+            }
+            case PromptKind::None:
+                break;
+        }
+    } catch (const proto::MalformedPacket &) {
+        return "malformed";
+    }
+    return "malformed";
+}
+
 TableGame::TableGame(GameRules rules, Send send, Log log)
     : rules_(rules), send_(std::move(send)), log_(std::move(log)) {}
 
@@ -105,6 +152,10 @@ void TableGame::Start(const DealtCards &dealt, const std::array<SeatAccount, 3> 
             proto::PointsBidding{SeatMask(first), 0, proto::PointsBidding::kStarts, {}}.Encode());
         Ask(PromptKind::Bid, first, kBidPromptTime);
     }
+}
+
+std::int64_t TableGame::BaseScore() const {
+    return rules_.Stage == LandlordStage::Call ? rules_.CallBaseScore : highestBid_;
 }
 
 bool TableGame::Reject(int seat, const std::string &why) {
@@ -473,7 +524,7 @@ void TableGame::Finish(int winner) {
     ScoreInput &input = outcome.Input;
     input.Landlord = landlord_;
     input.LandlordWon = landlordWon;
-    input.BaseScore = rules_.Stage == LandlordStage::Call ? rules_.CallBaseScore : highestBid_;
+    input.BaseScore = BaseScore();
     input.Multiplier =
         multiplier_ * (outcome.LandlordSwept ? 2 : 1) * (outcome.LandlordWasSwept ? 2 : 1);
     input.KickState = kicks_;

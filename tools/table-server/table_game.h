@@ -65,6 +65,15 @@ inline constexpr std::uint8_t SeatMask(int seat) {
     return static_cast<std::uint8_t>(1u << seat);
 }
 
+// The prompt as the log names it: "call prompt", "bid prompt", "kick offer
+// (level 2)", "play turn".
+std::string PromptName(const Prompt &prompt);
+
+// An answer to a prompt of that kind as the log names it ("pass", "call",
+// "bid 20", "decline", "kick", "play of 2 cards (kind 2)"). Only for an
+// answer the referee has accepted; anything else reads "malformed".
+std::string MoveName(PromptKind kind, const protocol::Packet &packet);
+
 class TableGame {
 public:
     // seat 0..2; the packet is for that seat's player alone.
@@ -98,6 +107,8 @@ public:
     int WildRank() const { return wildRank_; }
     int WildCardCount() const { return wildCount_; }
     int HighestBid() const { return highestBid_; }
+    // The base score of this game: the called landlord's, or the highest bid.
+    std::int64_t BaseScore() const;
     bool IsFreeLead() const { return lastKind_ == rules::PlayKind::None; }
     rules::PlayKind LastKind() const { return lastKind_; }
     const std::vector<std::int16_t> &LastRanks() const { return lastRanks_; }

@@ -132,6 +132,8 @@ void TableServer::OnDisconnected(Connection *connection) {
         } else {
             Vacate(*table, connection->Seat);
         }
+    } else if (options_.Verbose && !connection->LoginId.empty()) {
+        Note(connection->LoginId + ": connection closed away from the tables");
     }
     connection->Socket->deleteLater();
     connections_.erase(found);
@@ -211,7 +213,7 @@ void TableServer::HandlePacket(Connection *connection, const proto::Packet &pack
                      " between games: ignored");
                 return;
             }
-            if (table->Game->Handle(seat, packet)) {
+            if (MakeMove(*table, seat, packet, Mover::Person)) {
                 AfterMove(*table);
             }
             return;
@@ -458,9 +460,12 @@ void TableServer::SeatPerson(Connection *connection, const std::string &loginId)
             }
             const Seat &seat = table->Seats[static_cast<std::size_t>(prompt.Seat)];
             const bool forBot = seat.Who == Occupant::Bot || seat.Leaving || seat.Link == nullptr;
-            if (!game.Handle(prompt.Seat,
-                             forBot ? BotMove(game, prompt.Seat) : game.DefaultMove(prompt.Seat))) {
-                game.Handle(prompt.Seat, game.DefaultMove(prompt.Seat));
+            const Mover mover =
+                seat.Who == Occupant::Person && !seat.Leaving ? Mover::StepIn : Mover::Bot;
+            if (!MakeMove(*table, prompt.Seat,
+                          forBot ? BotMove(game, prompt.Seat) : game.DefaultMove(prompt.Seat),
+                          mover)) {
+                MakeMove(*table, prompt.Seat, game.DefaultMove(prompt.Seat), mover);
             }
             AfterMove(*table);
         });
@@ -590,11 +595,58 @@ void TableServer::StartGame(Table &table) {
         accounts[s] = {static_cast<std::int64_t>(seat.Profile.Gold),
                        static_cast<std::int64_t>(seat.Profile.Points)};
     }
+    table.LoggedPrompt = 0;
+    table.LandlordLogged = false;
     table.Game->Start(DealGame(deals_, options_.Deal), accounts, table.GamesPlayed);
+    Note("table " + std::to_string(table.Id) + " game " + std::to_string(table.GamesPlayed) +
+         ": dealt");
     Schedule(table);
 }
 
+std::string TableServer::SeatName(const Table &table, int seat) const {
+    return "seat " + std::to_string(seat) + " (" +
+           table.Seats[static_cast<std::size_t>(seat)].LoginId + ")";
+}
+
+bool TableServer::MakeMove(Table &table, int seat, const proto::Packet &packet, Mover mover) {
+    const Prompt prompt = table.Game->Pending();
+    if (!table.Game->Handle(seat, packet)) {
+        return false;
+    }
+    const std::string move =
+        SeatName(table, seat) + " " + PromptName(prompt) + ": " + MoveName(prompt.Kind, packet);
+    const std::string where = "table " + std::to_string(table.Id) + " ";
+    switch (mover) {
+        case Mover::Person:
+            if (options_.Verbose) {
+                Note(where + "answer: " + move);
+            }
+            break;
+        case Mover::StepIn:
+            // Always: a client that leaves its own prompt to the server is worth seeing.
+            Note(where + "step-in: " + move);
+            break;
+        case Mover::Bot:
+            if (options_.Verbose) {
+                Note(where + "bot: " + move);
+            }
+            break;
+    }
+    return true;
+}
+
 void TableServer::AfterMove(Table &table) {
+    const TableGame &game = *table.Game;
+    const std::string where =
+        "table " + std::to_string(table.Id) + " game " + std::to_string(table.GamesPlayed) + ": ";
+    if (table.GameRunning && game.Landlord() >= 0 && !table.LandlordLogged) {
+        table.LandlordLogged = true;
+        Note(where + SeatName(table, game.Landlord()) + " is landlord, base score " +
+             std::to_string(game.BaseScore()));
+    }
+    if (table.GameRunning && game.CurrentPhase() == Phase::Redeal) {
+        Note(where + "nobody became landlord, the cards are dealt again");
+    }
     if (table.GameRunning && table.Game->CurrentPhase() == Phase::Over) {
         FinishGame(table);
     }
@@ -706,6 +758,11 @@ void TableServer::Schedule(Table &table) {
     }
     const Seat &seat = table.Seats[static_cast<std::size_t>(prompt.Seat)];
     const bool bot = seat.Who == Occupant::Bot || seat.Leaving;
+    if (options_.Verbose && !bot && prompt.Serial != table.LoggedPrompt) {
+        table.LoggedPrompt = prompt.Serial;
+        Note("table " + std::to_string(table.Id) + " prompt: " + SeatName(table, prompt.Seat) +
+             " " + PromptName(prompt));
+    }
     table.MoveSerial = prompt.Serial;
     table.Move.start(bot ? options_.BotDelay
                          : std::chrono::duration_cast<std::chrono::milliseconds>(prompt.Time) +

@@ -64,7 +64,12 @@ private:
         QTimer Move;  // a bot's move, or a time-out for a person
         QTimer NextDeal;
         std::uint32_t MoveSerial = 0;
+        std::uint32_t LoggedPrompt = 0;  // serial of the last prompt the verbose log named
+        bool LandlordLogged = false;
     };
+    // Who made a move: a person's own answer, the server in a quiet person's
+    // place, or a bot (also in the seat of a person who left).
+    enum class Mover { Person, StepIn, Bot };
 
     void OnNewConnection();
     void OnReadyRead(Connection *connection);
@@ -80,6 +85,7 @@ private:
     void FillWithBots(Table &table);
     void Vacate(Table &table, int seat);
     void StartGame(Table &table);
+    bool MakeMove(Table &table, int seat, const protocol::Packet &packet, Mover mover);
     void AfterMove(Table &table);
     void Schedule(Table &table);
     void FinishGame(Table &table);
@@ -95,6 +101,8 @@ private:
     protocol::PlayerProfile ProfileOf(const std::string &loginId, const Account &account) const;
     protocol::SessionTag NewTag();
     void Note(const std::string &line) const { log_(line); }
+    // "seat 1 (ann)": how the log names a seat.
+    std::string SeatName(const Table &table, int seat) const;
 
     ServerOptions options_;
     std::unique_ptr<AccountStore> accounts_;

@@ -235,6 +235,43 @@ TEST_F(TableServerTest, ThreePeopleAreSeatedAndSeeEachSeatOnceFromTheirOwn) {
     }
 }
 
+TEST_F(TableServerTest, PeopleWhoAnswerAtOnceAreAnsweredAtOnceAndNeverSteppedIn) {
+    ServerOptions options = FastOptions();
+    options.BotFill = std::chrono::milliseconds(600000);  // three people, no bots
+    options.Verbose = true;
+    Start(options);
+    std::vector<std::unique_ptr<ScriptedClient>> clients;
+    std::vector<SimplePlayer> players(3);
+    for (const std::string id : {"kim", "lee", "max"}) {
+        clients.push_back(Client());
+        clients.back()->Login(id);
+        ASSERT_TRUE(WaitFor([&] { return !clients.back()->OfType(proto::kSeatTaken).empty(); }));
+    }
+    // The first asked calls, both farmers decline their kicks, and everybody
+    // plays the game out. Each prompt would wait 15 s for a step-in, so a
+    // server that sat on the answers would run past the guard.
+    std::array<bool, 3> done{};
+    ASSERT_TRUE(WaitFor([&] {
+        for (std::size_t i = 0; i < 3; ++i) {
+            done[i] = done[i] || players[i].Step(*clients[i]);
+        }
+        return done[0] && done[1] && done[2];
+    }));
+    const auto count = [this](const std::string &text) {
+        return std::count_if(log.begin(), log.end(), [&](const std::string &line) {
+            return line.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(count("call prompt: call"), 1);
+    EXPECT_EQ(count("kick offer (level 1): decline"), 2);
+    EXPECT_EQ(count("is landlord, base score 10"), 1);
+    EXPECT_EQ(count("step-in:"), 0);
+    EXPECT_EQ(count("bot:"), 0);
+    // Every prompt named in the log was answered by its own person once.
+    EXPECT_EQ(count("prompt: seat"), count("answer: seat"));
+    EXPECT_EQ(count("rejected"), 0);
+}
+
 TEST_F(TableServerTest, RefusedLoginsGetTheirResultAndAreClosed) {
     struct Row {
         std::string name;

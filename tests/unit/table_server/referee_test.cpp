@@ -304,5 +304,46 @@ TEST_F(GameFixture, TheDefaultMoveLeadsTheLowestCardOrPasses) {
     EXPECT_TRUE(proto::PlayRequest::Decode(game->DefaultMove(1)).IsPass);
 }
 
+TEST(LogNames, PromptsAndMovesReadAsTheLogShowsThem) {
+    proto::PlayRequest pair;
+    pair.SeatMask = 1;
+    pair.Kind = 2;
+    pair.Count = 2;
+    pair.CardIds = {{0, 1}};
+    proto::PlayRequest pass;
+    pass.SeatMask = 1;
+    pass.IsPass = true;
+    proto::Packet badCall = proto::CallAnswer{1, true}.Encode();
+    badCall[15] = 7;
+    struct Row {
+        std::string name;
+        PromptKind kind;
+        proto::Packet packet;
+        std::string move;
+    };
+    const std::vector<Row> rows = {
+        {"call", PromptKind::Call, proto::CallAnswer{1, true}.Encode(), "call"},
+        {"call pass", PromptKind::Call, proto::CallAnswer{1, false}.Encode(), "pass"},
+        {"bid", PromptKind::Bid, proto::PointsBid{1, 20}.Encode(), "bid 20"},
+        {"bid pass", PromptKind::Bid, proto::PointsBid{1, 0}.Encode(), "pass"},
+        {"kick", PromptKind::Kick, proto::KickAnswer{1, proto::KickAnswerByte(3)}.Encode(), "kick"},
+        {"decline", PromptKind::Kick, proto::KickAnswer{1, proto::kKickDeclined}.Encode(),
+         "decline"},
+        {"play", PromptKind::Play, pair.Encode(), "play of 2 cards (kind 2)"},
+        {"play pass", PromptKind::Play, pass.Encode(), "pass"},
+        // A call answer read as a bid, or an answer byte no decoder takes.
+        {"wrong kind", PromptKind::Bid, proto::CallAnswer{1, true}.Encode(), "malformed"},
+        {"bad byte", PromptKind::Call, badCall, "malformed"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(MoveName(row.kind, row.packet), row.move);
+    }
+    EXPECT_EQ(PromptName({PromptKind::Call, 0, 0, kCallPromptTime, 1}), "call prompt");
+    EXPECT_EQ(PromptName({PromptKind::Bid, 0, 0, kBidPromptTime, 1}), "bid prompt");
+    EXPECT_EQ(PromptName({PromptKind::Kick, 0, 2, kKickPromptTime, 1}), "kick offer (level 2)");
+    EXPECT_EQ(PromptName({PromptKind::Play, 0, 0, std::chrono::seconds(20), 1}), "play turn");
+}
+
 }  // namespace
 }  // namespace tw::server
