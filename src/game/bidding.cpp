@@ -98,10 +98,8 @@ void BidReported(Client &client, const protocol::PointsBidding &bidding) {
     } else if (!game.CallAnswered) {
         OpenBidPrompt(client, game.BaseScore);
     } else {
-        game.TurnSeconds = kBidSeconds;
-        platform::Form &main = client.forms.MainForm;
-        main("Time_Img").Visible = true;
-        main("Number").Visible = true;
+        // Shown where the clock last stood, with no clock to run it.
+        ShowCountdownFrom(client, kBidSeconds);
     }
 }
 

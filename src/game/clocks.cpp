@@ -90,6 +90,10 @@ void StartCountdown(Client &client, int viewPos, int seconds, Clock clock) {
         client.game.MyPlayClock = false;
     }
     net::Arm(ChannelOf(client, clock));
+    ShowCountdownFrom(client, seconds);
+}
+
+void ShowCountdownFrom(Client &client, int seconds) {
     client.game.TurnSeconds = static_cast<std::int16_t>(seconds);
     ShowSeconds(client);
     ShowCountdown(client);

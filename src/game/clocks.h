@@ -27,6 +27,10 @@ inline constexpr unsigned kClockRed = 0xFF0000;
 // stands), arms the clock with `seconds` and shows it.
 void StartCountdown(Client &client, int viewPos, int seconds, Clock clock);
 
+// Sets the count to `seconds` and shows it where the clock stands, green and
+// in front, without arming a clock.
+void ShowCountdownFrom(Client &client, int seconds);
+
 // Disarms a clock (the start clock also forgets its ticks).
 void StopClock(Client &client, Clock clock);
 // Hides the clock picture and its seconds.
