@@ -49,6 +49,14 @@ int main(int argc, char *argv[]) {
     const tw::platform::qt::PictureSource pictures = [&art](int id) { return art.Picture(id); };
     tw::platform::qt::FormView view(main, pictures);
     view.SetZoom(geometry.Zoom);
+    // On a screen of another shape the table stands centred; the felt and
+    // the two bars run on to the screen's edges. The logic keeps placing
+    // everything in the table's own pixels.
+    using Span = tw::platform::qt::FormView::Span;
+    view.SetTableOrigin(geometry.TableLeft, geometry.TableTop);
+    view.SpanWindow("Pic1", Span::Fill);
+    view.SpanWindow("imgDinglan", Span::Extend);
+    view.SpanWindow("imgDilan", Span::Extend);
     // The dialogs are placed over the table in its units, so they zoom with it.
     tw::platform::qt::FormView exitView(client.forms.frmExit, pictures);
     exitView.SetZoom(geometry.Zoom);

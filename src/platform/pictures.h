@@ -112,8 +112,9 @@ inline constexpr int kEmptyBubble = 1013;  // + ViewPos 0..2
 inline constexpr int kMascot = 1016;
 inline constexpr int kClockPanel = 1017;
 inline constexpr int kWildPanel = 1018;
+inline constexpr int kDialogFace = 1019;  // the face of the small dialogs over the table
 inline constexpr int kFirst = kGreenTable;
-inline constexpr int kLast = kWildPanel;
+inline constexpr int kLast = kDialogFace;
 }  // namespace design
 
 constexpr std::optional<PictureSize> DesignPictureSize(int id) {
@@ -130,7 +131,7 @@ constexpr std::optional<PictureSize> DesignPictureSize(int id) {
         case design::kBanner:
             return PictureSize{300, 75};
         case design::kPlacePanel:
-            return PictureSize{340, 41};
+            return PictureSize{190, 41};
         case design::kWildFrame:
             return PictureSize{80, 107};
         case design::kBaseScorePanel:
@@ -149,7 +150,9 @@ constexpr std::optional<PictureSize> DesignPictureSize(int id) {
         case design::kClockPanel:
             return PictureSize{81, 38};
         case design::kWildPanel:
-            return PictureSize{114, 145};
+            return PictureSize{90, 145};
+        case design::kDialogFace:
+            return PictureSize{320, 150};
         default:
             return std::nullopt;
     }

@@ -2,7 +2,10 @@
 // placement come later from the layout.
 #include "table/forms.h"
 
+#include <cstdint>
 #include <string>
+
+#include "platform/pictures.h"
 
 namespace tw::table {
 namespace {
@@ -71,24 +74,49 @@ void AddScoreElements(Form &form) {
     AddArray(form, "State", 8, ElementKind::ListBox);
 }
 
-void AddDialogElements(Forms &forms) {
-    // Both dialogs are a little translucent over the table.
+// Light words on the dark glass of the dialog face.
+constexpr std::uint32_t kDialogInk = 0xFFF2B0;
+constexpr std::uint32_t kWarningInk = 0xFF9A5A;
+
+// A dialog of the table: its size and the face it is drawn on, under every
+// other element. The face takes no input, so a click on it reaches the
+// dialog's body (a dialog dragged by its body keeps working).
+void MakeDialog(Form &dialog, int width, int height) {
+    // The dialogs are a little translucent over the table.
     constexpr int kDialogOpacity = 200;
+    dialog.Opacity = kDialogOpacity;
+    dialog.Width = width;
+    dialog.Height = height;
+    platform::Element &face = dialog.Add("imgFace", ElementKind::Image);
+    face.Picture = platform::design::kDialogFace;
+    face.Stretch = true;
+    face.Enabled = false;
+    face.Move(0, 0, width, height);
+}
+
+platform::Element &AddDialogText(Form &dialog, const std::string &name, int fontSize,
+                                 std::uint32_t ink) {
+    platform::Element &label = dialog.Add(name, ElementKind::Label);
+    label.FontSize = fontSize;
+    label.FontBold = true;
+    label.ForeColor = ink;
+    label.BackTransparent = true;
+    label.Align = platform::TextAlign::Centre;
+    return label;
+}
+
+void AddDialogElements(Forms &forms) {
     Form &exit = forms.frmExit;
-    exit.Opacity = kDialogOpacity;
-    exit.Width = 300;
-    exit.Height = 140;
-    exit.Add("Label1", ElementKind::Label).Move(30, 25, 240, 20);
-    exit.Add("Label2", ElementKind::Label).Move(30, 55, 240, 20);
+    MakeDialog(exit, 300, 140);
+    AddDialogText(exit, "Label1", 11, kDialogInk).Move(30, 25, 240, 20);
+    AddDialogText(exit, "Label2", 10, kWarningInk).Move(30, 55, 240, 20);
     exit.Add("pbCloseMe", ElementKind::Image).Move(60, 90, 65, 30);
     exit.Add("pbCancel", ElementKind::Image).Move(175, 90, 65, 30);
 
     Form &notice = forms.frmOtherExit;
-    notice.Opacity = kDialogOpacity;
+    MakeDialog(notice, 320, 150);
     notice.DragByBody = true;
-    notice.Width = 320;
-    notice.Height = 150;
-    notice.Add("Label1", ElementKind::Label).Move(20, 25, 280, 60);
+    AddDialogText(notice, "Label1", 10, kDialogInk).Move(20, 25, 280, 60);
     notice.Add("imgOK", ElementKind::Image).Move(70, 105, 70, 30);
     notice.Add("imgCancel", ElementKind::Image).Move(180, 105, 70, 30);
 }

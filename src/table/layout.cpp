@@ -79,16 +79,16 @@ void ApplyDesignLook(Form &form) {
         int left;
         int top;
     };
-    for (const Still &still : {Still{"imgDinglan", design::kTopBar, 0, 0},
-                               Still{"imgDilan", design::kBottomBar, 0, 651},
-                               Still{"imgAd2", design::kBanner, 360, 8},
-                               Still{"imgLocation", design::kPlacePanel, 685, 654},
-                               Still{"imgDifen", design::kBaseScorePanel, 8, 568},
-                               Still{"imgBeishu", design::kMultiplierPanel, 8, 608},
-                               Still{"imgDizhu", design::kLandlordFigure, 130, 610},
-                               Still{"Bird", design::kMascot, 936, 680},
-                               Still{"Time_Img", design::kClockPanel, 920, 257},
-                               Still{"LaiZi", design::kWildPanel, 920, 92}}) {
+    for (const Still &still :
+         {Still{"imgDinglan", design::kTopBar, 0, 0}, Still{"imgDilan", design::kBottomBar, 0, 651},
+          Still{"imgAd2", design::kBanner, 360, 8},
+          Still{"imgLocation", design::kPlacePanel, 740, 654},
+          Still{"imgDifen", design::kBaseScorePanel, 8, 568},
+          Still{"imgBeishu", design::kMultiplierPanel, 8, 608},
+          Still{"imgDizhu", design::kLandlordFigure, 130, 610},
+          Still{"Bird", design::kMascot, 936, 680},
+          Still{"Time_Img", design::kClockPanel, 920, 257},
+          Still{"LaiZi", design::kWildPanel, 932, 90}}) {
         Element &element = form(still.name);
         SetPicture(element, still.picture);
         element.Move(still.left, still.top);
@@ -110,17 +110,17 @@ void ApplyDesignLook(Form &form) {
         form(name).Stretch = true;
     }
     for (Element &element : form.Elements()) {
-        for (const char *name : {"Tou", "AnNiu", "Operation", "CDjiaodizhu", "CDOpration",
-                                 "imgDipai", "cardImage0", "cardImage1", "cardImage2",
-                                 "shanImage", "btnJiaofen", "imgLaizi", "imgLzkuang"}) {
+        for (const char *name :
+             {"Tou", "AnNiu", "Operation", "CDjiaodizhu", "CDOpration", "imgDipai", "cardImage0",
+              "cardImage1", "cardImage2", "shanImage", "btnJiaofen", "imgLaizi", "imgLzkuang"}) {
             if (element.Name == name) {
                 element.Stretch = true;
             }
         }
     }
 
-    for (const char *name : {"imgDizhu", "Time_Img", "Number", "Speak", "WebBrowser1",
-                             "WebBrowser2"}) {
+    for (const char *name :
+         {"imgDizhu", "Time_Img", "Number", "Speak", "WebBrowser1", "WebBrowser2"}) {
         for (Element &element : form.Elements()) {
             if (element.Name == name) {
                 element.Visible = false;
@@ -142,7 +142,7 @@ void ApplyDesignLook(Form &form) {
         form("Level", v).Move(0, 0, 150, 18);
         StyleLabel(form("Level", v), 9, kLevelInk);
     }
-    form("Location").Move(760, 668, 250, 20);
+    form("Location").Move(818, 665, 108, 20);
     StyleLabel(form("Location"), 9, kNameInk, true);
     for (const char *name : {"lblDifen", "lblBeishu"}) {
         StyleLabel(form(name), 12, kValueInk, true);
@@ -178,6 +178,7 @@ ViewGeometry ViewGeometryFor(platform::ScreenSize screen) {
     ViewGeometry geometry;
     if (screen.Width <= 0 || screen.Height <= 0) {
         geometry.LogicalScreen = screen;
+        geometry.Table = {kSmallTableWidth, kSmallTableHeight};
         return geometry;
     }
     double zoom = screen.Width * 3 == screen.Height * 4
@@ -187,6 +188,11 @@ ViewGeometry ViewGeometryFor(platform::ScreenSize screen) {
     geometry.Zoom = std::max(1.0, zoom);
     geometry.LogicalScreen = {static_cast<int>(std::lround(screen.Width / geometry.Zoom)),
                               static_cast<int>(std::lround(screen.Height / geometry.Zoom))};
+    geometry.Table = TableScaleFor(geometry.LogicalScreen) == kLargeScale
+                         ? platform::ScreenSize{kDesignWidth, kDesignHeight}
+                         : platform::ScreenSize{kSmallTableWidth, kSmallTableHeight};
+    geometry.TableLeft = std::max(0, geometry.LogicalScreen.Width - geometry.Table.Width) / 2.0;
+    geometry.TableTop = std::max(0, geometry.LogicalScreen.Height - geometry.Table.Height) / 2.0;
     return geometry;
 }
 
@@ -232,10 +238,13 @@ void SetUpTable(Client &client) {
     }
     bottom.Top = pic1.Height - bottom.Height;
     top.Top = 0;
-    s.Place(form("imgLocation"), 685, 654, 340, 41);
+    // The place panel stands between the end of a full hand (20 cards reach
+    // x 733) and the mascot (x 936), above the tool buttons; its text
+    // follows the panel's caption.
+    Element &panel = form("imgLocation");
+    s.Place(panel, 740, 654, 190, 41);
     Element &location = form("Location");
-    location.Move(static_cast<int>(std::lround(0.742 * pic1.Width)),
-                  static_cast<int>(std::lround(0.87 * pic1.Height)));
+    s.Place(location, 818, 665, 108, 20);
     if (s.Small()) {
         location.FontSize -= 2;
     }
@@ -246,8 +255,11 @@ void PlaceTableControls(Client &client) {
     Form &form = client.forms.MainForm;
     const PictureTables &pictures = client.table.Pictures;
 
+    // The wild-card panel stands between the widest fan of the right-hand
+    // opponent (700 + 230) and the table's right edge; its bottom meets the
+    // turn clock of that seat (Top 235).
     Element &laiZi = form("LaiZi");
-    s.Place(laiZi, 920, 92, 114, 145);
+    s.Place(laiZi, 932, 90, 90, 145);
     s.Place(form("Tou", 0), 10, 668, 85, 90);
     s.Place(form("Tou", 1), 7, 15, 70, 62);
     s.Place(form("Tou", 2), 693, 15, 70, 62);
@@ -277,24 +289,31 @@ void PlaceTableControls(Client &client) {
         Element &button = form("Operation", i);
         button.Width = play.Width;
         button.Height = play.Height;
-        button.Move(static_cast<int>(std::lround(form("Operation", i - 1).Left + 1.3 * button.Width)),
-                    play.Top);
+        button.Move(
+            static_cast<int>(std::lround(form("Operation", i - 1).Left + 1.3 * button.Width)),
+            play.Top);
     }
     const int locationTop = form("imgLocation").Top;
+    const int tableWidth = form("Pic1").Width;
     for (int i = 3; i <= 5; ++i) {
         Element &button = form("Operation", i);
         button.Width = s(62);
         button.Height = s(25);
-        // At the edge of the screen, not of the table: on a wide screen they
-        // stand outside the small table.
-        button.Left = client.table.LogicalScreen.Width - button.Width - 10;
+        // At the table's right edge; on a wide screen the view centres the
+        // table, and the buttons with it.
+        button.Left = tableWidth - button.Width - 10;
         button.Top = locationTop - (button.Height + s(5)) * (i - 2);
     }
 
+    // Call / give up and kick / decline: each pair side by side in the row
+    // of the play buttons.
     for (const char *name : {"CDjiaodizhu", "CDOpration"}) {
-        for (int i = 0; i < 2; ++i) {
-            s.Place(form(name, i), 450, 470, 60, 40);
-        }
+        s.Place(form(name, 0), 411, 470, 60, 40);
+        s.Place(form(name, 1), 489, 470, 60, 40);
+    }
+    // A call prompt that brings no pictures of its own still shows these.
+    for (int k = 0; k < 2; ++k) {
+        LoadTablePicture(form("CDjiaodizhu", k), pictures.ExtraIds, 2 * k + 8);
     }
     s.Place(form("CDjiaopai", 0), 90, 550);
     s.Place(form("CDjiaopai", 1), 20, 350);
@@ -303,8 +322,8 @@ void PlaceTableControls(Client &client) {
     s.Place(form("imgDipai", 0), 380, 110, 75, 100);
     for (int i = 1; i <= 2; ++i) {
         const Element &before = form("imgDipai", i - 1);
-        form("imgDipai", i).Move(before.Left + before.Width + 10, before.Top, before.Width,
-                                 before.Height);
+        form("imgDipai", i)
+            .Move(before.Left + before.Width + 10, before.Top, before.Width, before.Height);
     }
 
     for (int i = 0; i < 20; ++i) {
@@ -326,12 +345,13 @@ void PlaceTableControls(Client &client) {
         Element &button = form("btnJiaofen", i);
         button.Width = bid.Width;
         button.Height = bid.Height;
-        button.Move(static_cast<int>(std::lround(form("btnJiaofen", i - 1).Left + 1.2 * button.Width)),
-                    bid.Top);
+        button.Move(
+            static_cast<int>(std::lround(form("btnJiaofen", i - 1).Left + 1.2 * button.Width)),
+            bid.Top);
     }
 
-    s.Place(form("Speak", 1), 8, 280);
-    s.Place(form("Speak", 2), 936, 280);
+    PlaceSpeechBubble(client, 1);
+    PlaceSpeechBubble(client, 2);
 
     for (int i = 0; i < 4; ++i) {
         Element &wild = form("imgLaizi", i);
@@ -341,7 +361,8 @@ void PlaceTableControls(Client &client) {
             wild.Move(laiZi.Left + s(5), laiZi.Top + s(64));
         } else {
             const Element &before = form("imgLaizi", i - 1);
-            wild.Move(static_cast<int>(std::lround(before.Left + 0.25 * wild.Width)), before.Top);
+            // Fanned a little tighter than a hand, so that four fit the panel.
+            wild.Move(static_cast<int>(std::lround(before.Left + 0.2 * wild.Width)), before.Top);
         }
         form("imgLzkuang", i).Width = s(80);
         form("imgLzkuang", i).Height = s(108);
@@ -385,9 +406,8 @@ void PlaceTableControls(Client &client) {
         double left;
         double tops[3];
     };
-    const SeatLabels seats[3] = {{0.173, {0.91, 0.941, 0.968}},
-                                 {0.163, {0.02, 0.055, 0.08}},
-                                 {0.83, {0.02, 0.055, 0.08}}};
+    const SeatLabels seats[3] = {
+        {0.173, {0.91, 0.941, 0.968}}, {0.163, {0.02, 0.055, 0.08}}, {0.83, {0.02, 0.055, 0.08}}};
     for (int v = 0; v < 3; ++v) {
         const char *names[3] = {"Nid", "Cash", "Level"};
         for (int row = 0; row < 3; ++row) {
@@ -447,6 +467,22 @@ void PlaceTurnClock(Client &client, int viewPos) {
     // The seconds sit on the clock face; the small picture needs them a
     // little further right.
     form("Number").Move(clock.Left + s(48) + (s.Small() ? 2 : 0), clock.Top + s(5));
+}
+
+void PlaceSpeechBubble(Client &client, int viewPos) {
+    if (viewPos < 1 || viewPos > 2) {
+        return;
+    }
+    const Scaler s(client.table.TableScale);
+    Element &bubble = client.forms.MainForm("Speak", viewPos);
+    if (viewPos == 1) {
+        s.Place(bubble, 8, 280);
+        return;
+    }
+    // Bubbles show their pictures at the pictures' own size.
+    const auto size = platform::PictureSizeOf(bubble.Picture);
+    const int width = size ? size->Width : bubble.Width;
+    bubble.Move(s(1020) - width, s(280));
 }
 
 void PlaceLandlordMarker(Client &client, int viewPos) {

@@ -2,13 +2,13 @@
 // boxes, keys and window properties, under the offscreen platform.
 #include "platform/qt/form_view.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +25,7 @@ using platform::MouseButton;
 
 constexpr int kRed = 1;
 constexpr int kBlue = 2;
+constexpr int kSplit = 3;  // green on the left half, yellow on the right
 constexpr int kMissing = 99;
 
 QPixmap SolidPicture(QColor colour, int size) {
@@ -83,6 +84,11 @@ public:
                         return SolidPicture(Qt::red, 20);
                     case kBlue:
                         return SolidPicture(Qt::blue, 20);
+                    case kSplit: {
+                        QPixmap picture = SolidPicture(Qt::yellow, 20);
+                        QPainter(&picture).fillRect(0, 0, 10, 20, Qt::green);
+                        return picture;
+                    }
                     default:
                         return QPixmap();
                 }
@@ -150,10 +156,13 @@ TEST_F(FormViewTest, DrawsPicturesAsTheModelSays) {
         QColor expected;
     };
     const std::vector<Row> rows = {
-        {"a picture at its place", [](FormViewTest &t) { t.Picture("a", kRed, 10, 10); },
-         {15, 15}, Qt::red},
+        {"a picture at its place",
+         [](FormViewTest &t) { t.Picture("a", kRed, 10, 10); },
+         {15, 15},
+         Qt::red},
         {"without Stretch the picture keeps its own size",
-         [](FormViewTest &t) { t.Picture("a", kRed, 10, 10).Move(10, 10, 60, 60); }, {40, 40},
+         [](FormViewTest &t) { t.Picture("a", kRed, 10, 10).Move(10, 10, 60, 60); },
+         {40, 40},
          Qt::black},
         {"Stretch scales the picture to the element",
          [](FormViewTest &t) {
@@ -161,47 +170,58 @@ TEST_F(FormViewTest, DrawsPicturesAsTheModelSays) {
              a.Move(10, 10, 60, 60);
              a.Stretch = true;
          },
-         {65, 65}, Qt::red},
+         {65, 65},
+         Qt::red},
         {"a hidden element is not drawn",
-         [](FormViewTest &t) { t.Picture("a", kRed, 10, 10).Visible = false; }, {15, 15},
+         [](FormViewTest &t) { t.Picture("a", kRed, 10, 10).Visible = false; },
+         {15, 15},
          Qt::black},
         {"a picture the source does not know draws nothing",
-         [](FormViewTest &t) { t.Picture("a", kMissing, 10, 10); }, {15, 15}, Qt::black},
+         [](FormViewTest &t) { t.Picture("a", kMissing, 10, 10); },
+         {15, 15},
+         Qt::black},
         {"the later z-order is drawn on top",
          [](FormViewTest &t) {
              t.Picture("a", kRed, 10, 10);
              t.Picture("b", kBlue, 20, 20);
          },
-         {25, 25}, Qt::blue},
+         {25, 25},
+         Qt::blue},
         {"BringToFront puts an element on top",
          [](FormViewTest &t) {
              Element &a = t.Picture("a", kRed, 10, 10);
              t.Picture("b", kBlue, 20, 20);
              t.model->BringToFront(a);
          },
-         {25, 25}, Qt::red},
+         {25, 25},
+         Qt::red},
         {"a picture box clips its picture",
          [](FormViewTest &t) {
              Element &box = t.model->Add("box", ElementKind::PictureBox);
              box.Picture = kRed;
              box.Move(10, 10, 5, 5);
          },
-         {20, 20}, Qt::black},
+         {20, 20},
+         Qt::black},
         {"zoom scales positions and pictures",
          [](FormViewTest &t) {
              t.Picture("a", kRed, 10, 10);
              t.View().SetZoom(2.0);
          },
-         {58, 58}, Qt::red},
+         {58, 58},
+         Qt::red},
         {"an opaque element fills its back colour",
          [](FormViewTest &t) {
              Element &label = t.Label("l", "");
              label.BackTransparent = false;
              label.BackColor = 0x00FF00;
          },
-         {100, 20}, Qt::green},
+         {100, 20},
+         Qt::green},
         {"the form's back colour fills the rest",
-         [](FormViewTest &t) { t.model->BackColor = 0x0000FF; }, {5, 5}, Qt::blue},
+         [](FormViewTest &t) { t.model->BackColor = 0x0000FF; },
+         {5, 5},
+         Qt::blue},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -247,7 +267,7 @@ TEST_F(FormViewTest, MouseInputReachesTheTopmostEnabledElement) {
     struct Row {
         const char *name;
         std::function<void(FormViewTest &)> arrange;
-        QPoint click;  // widget pixel
+        QPoint click;          // widget pixel
         const char *expected;  // element name, or "" for none
         QPoint model;
     };
@@ -256,13 +276,25 @@ TEST_F(FormViewTest, MouseInputReachesTheTopmostEnabledElement) {
         {"the background is no element", [](FormViewTest &) {}, {150, 120}, "", {}},
         {"the higher z-order wins", [](FormViewTest &) {}, {27, 27}, "b", {27, 27}},
         {"a disabled element lets the click through",
-         [](FormViewTest &t) { (*t.model)("b").Enabled = false; }, {27, 27}, "a", {27, 27}},
+         [](FormViewTest &t) { (*t.model)("b").Enabled = false; },
+         {27, 27},
+         "a",
+         {27, 27}},
         {"a hidden element lets the click through",
-         [](FormViewTest &t) { (*t.model)("b").Visible = false; }, {27, 27}, "a", {27, 27}},
+         [](FormViewTest &t) { (*t.model)("b").Visible = false; },
+         {27, 27},
+         "a",
+         {27, 27}},
         {"an image without Stretch is as large as its picture",
-         [](FormViewTest &t) { (*t.model)("a").Move(10, 10, 0, 0); }, {15, 15}, "a", {15, 15}},
+         [](FormViewTest &t) { (*t.model)("a").Move(10, 10, 0, 0); },
+         {15, 15},
+         "a",
+         {15, 15}},
         {"coordinates are mapped back through the zoom",
-         [](FormViewTest &t) { t.View().SetZoom(2.0); }, {31, 31}, "a", {15, 15}},
+         [](FormViewTest &t) { t.View().SetZoom(2.0); },
+         {31, 31},
+         "a",
+         {15, 15}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -482,6 +514,76 @@ TEST_F(FormViewTest, ModelChangesAppearWithoutBeingAnnounced) {
         [&] { return View().grab().toImage().pixelColor(15, 15) == QColor(Qt::blue); }));
 }
 
+// The small 800 x 600 table on a 1920 x 1080 screen: the window covers the
+// logical screen (1067 x 600 at zoom 1.8, 1921 screen pixels wide once
+// rounded) and the table's origin lies 133.5 logical pixels (240 screen
+// pixels) to the right. The felt fills the window, the bar runs on to both
+// side edges, and everything else keeps the model's own coordinates for
+// drawing and input.
+TEST_F(FormViewTest, ATableCentredOnAWideScreen) {
+    using Span = FormView::Span;
+    model->Width = 1067;
+    model->Height = 600;
+    Element &felt = model->Add("felt", ElementKind::PictureBox);
+    felt.Picture = kBlue;
+    felt.Move(0, 0, 800, 600);
+    Element &bar = Picture("bar", kSplit, 0, 0);
+    bar.Move(0, 0, 800, 75);
+    bar.Stretch = true;
+    Element &card = Picture("card", kRed, 101, 151);
+    Element &chat = TextBox();
+    View().SetZoom(1.8);
+    View().SetTableOrigin(133.5, 0);
+    View().SpanWindow("felt", Span::Fill);
+    View().SpanWindow("bar", Span::Extend);
+    EXPECT_EQ(View().TableOrigin(), QPoint(240, 0));
+
+    const QImage image = Render();
+    EXPECT_EQ(image.size(), QSize(1921, 1080));
+    struct Pixel {
+        const char *name;
+        QPoint at;
+        QColor colour;
+    };
+    const Pixel pixels[] = {
+        {"the card at its model place plus the origin", {240 + 182 + 2, 272 + 2}, Qt::red},
+        {"nothing of the card left of it", {240 + 182 - 3, 274}, Qt::blue},
+        {"the felt in the left strip", {10, 500}, Qt::blue},
+        {"the felt in the right strip", {1910, 500}, Qt::blue},
+        {"the bar's left column in the left strip", {5, 60}, Qt::green},
+        {"the bar's right column in the right strip", {1915, 60}, Qt::yellow},
+        {"the bar's own picture at the table's left", {245, 60}, Qt::green},
+        {"the bar's own picture at the table's right", {1675, 60}, Qt::yellow},
+    };
+    for (const Pixel &pixel : pixels) {
+        SCOPED_TRACE(pixel.name);
+        EXPECT_EQ(image.pixelColor(pixel.at), pixel.colour);
+    }
+    EXPECT_EQ(View().TextBoxWidget(chat)->geometry(), QRect(240 + 18, 180, 270, 43));
+
+    struct Click {
+        const char *name;
+        QPoint at;  // widget pixel
+        const Element *element;
+        QPoint model;
+    };
+    const Click clicks[] = {
+        {"the card", {240 + 189, 279}, &card, {105, 155}},
+        {"the card's last column", {240 + 217, 279}, &card, {120, 155}},
+        {"the felt left of the table", {10, 500}, &felt, {-128, 277}},
+        {"the felt right of the table", {1900, 500}, &felt, {922, 277}},
+        {"the bar right of the table", {1900, 20}, &bar, {922, 11}},
+    };
+    for (const Click &click : clicks) {
+        SCOPED_TRACE(click.name);
+        calls.clear();
+        QTest::mouseClick(&View(), Qt::LeftButton, Qt::NoModifier, click.at);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0].element, click.element);
+        EXPECT_EQ(QPoint(calls[0].x, calls[0].y), click.model);
+    }
+}
+
 TEST(VirtualKeyTest, MapsQtKeysToVirtualKeyCodes) {
     struct Row {
         int qtKey;
@@ -491,8 +593,7 @@ TEST(VirtualKeyTest, MapsQtKeysToVirtualKeyCodes) {
                     Row{Qt::Key_Return, 13}, Row{Qt::Key_Enter, 13}, Row{Qt::Key_Backspace, 8},
                     Row{Qt::Key_Space, 32}, Row{Qt::Key_A, 65}, Row{Qt::Key_Z, 90},
                     Row{Qt::Key_0, 48}, Row{Qt::Key_9, 57}, Row{Qt::Key_Alt, 18},
-                    Row{Qt::Key_Left, 37}, Row{Qt::Key_Down, 40},
-                    Row{Qt::Key_MediaPlay, 0}}) {
+                    Row{Qt::Key_Left, 37}, Row{Qt::Key_Down, 40}, Row{Qt::Key_MediaPlay, 0}}) {
         EXPECT_EQ(VirtualKeyOf(row.qtKey), row.code) << row.qtKey;
     }
 }

@@ -2,11 +2,11 @@
 // ids, faces that differ, and the zoomed view drawing and hit-testing them.
 #include "platform/qt/art/picture_art.h"
 
-#include <QTest>
-
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "platform/form.h"
 #include "platform/pictures.h"
 #include "platform/qt/form_view.h"
+#include "table/forms.h"
 
 namespace tw::platform::qt::art {
 namespace {
@@ -60,7 +61,7 @@ TEST(PictureArtTest, EveryPictureHasItsSizeAtEveryResolution) {
 
 TEST(PictureArtTest, IdsOutsideTheSetHaveNoPicture) {
     PictureArt art;
-    for (int id : {0, 1, 2, 32, 64, 129, 200, 239, 355, 362, 367, 372, 377, 380, 385, 999, 1019}) {
+    for (int id : {0, 1, 2, 32, 64, 129, 200, 239, 355, 362, 367, 372, 377, 380, 385, 999, 1020}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(art.Render(id).isNull());
     }
@@ -89,9 +90,11 @@ TEST(PictureArtTest, NoTwoPicturesOfOneKindLookTheSame) {
         SCOPED_TRACE(range.name);
         std::map<qint64, int> seen;
         for (int id : range.ids) {
-            const qint64 key = art.Render(id).cacheKey() == 0 ? 0 : qHash(QByteArray(
-                reinterpret_cast<const char *>(art.Render(id).constBits()),
-                static_cast<int>(art.Render(id).sizeInBytes())));
+            const qint64 key =
+                art.Render(id).cacheKey() == 0
+                    ? 0
+                    : qHash(QByteArray(reinterpret_cast<const char *>(art.Render(id).constBits()),
+                                       static_cast<int>(art.Render(id).sizeInBytes())));
             const auto [where, fresh] = seen.emplace(key, id);
             EXPECT_TRUE(fresh) << id << " looks like " << where->second;
         }
@@ -123,8 +126,9 @@ protected:
         form.Height = 300;
         form.Visible = true;
         Element &card = form.Add("card", ElementKind::Image);
-        card.Picture = 62;  // the ace of spades, 92 x 122
-        card.Move(101, 51, 10, 10);  // off the screen pixels at this zoom  // an image that does not stretch takes its picture's size
+        card.Picture = 62;           // the ace of spades, 92 x 122
+        card.Move(101, 51, 10, 10);  // off the screen pixels at this zoom  // an image that does
+                                     // not stretch takes its picture's size
         Element &button = form.Add("button", ElementKind::Image);
         button.Picture = 178;
         button.Stretch = true;
@@ -197,6 +201,106 @@ TEST_F(ZoomedViewTest, PicturesAreCopiedPixelForPixel) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// On a wide screen the two bars run on from the centred table to the
+// screen's edges in the colours of their own outer columns, at the zoom a
+// 1920 x 1080 screen gets (whose pictures are rounded up to whole pixels).
+TEST(WideScreenTest, TheBarsRunOnToTheScreenEdges) {
+    constexpr double kZoom = 1.8;
+    Form form{"MainForm"};
+    form.Width = 1067;
+    form.Height = 600;
+    form.Visible = true;
+    form.BackColor = 0xFF00FF;  // shows wherever nothing is drawn
+    Element &top = form.Add("imgDinglan", ElementKind::Image);
+    top.Picture = design::kTopBar;
+    top.Stretch = true;
+    top.Move(0, 0, 800, 75);
+    Element &bottom = form.Add("imgDilan", ElementKind::Image);
+    bottom.Picture = design::kBottomBar;
+    bottom.Stretch = true;
+    bottom.Move(0, 509, 800, 91);
+    PictureArt art(kZoom);
+    FormView view(form, [&art](int id) { return art.Picture(id); });
+    view.SetZoom(kZoom);
+    view.SetTableOrigin(133.5, 0);
+    view.SpanWindow("imgDinglan", FormView::Span::Extend);
+    view.SpanWindow("imgDilan", FormView::Span::Extend);
+    view.Sync();
+    const QImage shown = view.grab().toImage();
+
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12 &&
+               std::abs(a.blue() - b.blue()) <= 12;
+    };
+    // Rows of both bars clear of their gold trims and grain lines; there the
+    // wood is the same at both ends of a bar. The table's edges lie at
+    // screen x 240 and 1680.
+    for (int y : {18, 48, 938, 992, 1046}) {
+        SCOPED_TRACE(y);
+        const QColor wood = shown.pixelColor(241, y);
+        for (int x : {5, 200, 1679, 1700, 1915}) {
+            SCOPED_TRACE(x);
+            EXPECT_TRUE(near(shown.pixelColor(x, y), wood));
+        }
+    }
+    // Between the bars nothing is extended.
+    EXPECT_EQ(shown.pixelColor(100, 500), QColor(0xFF, 0x00, 0xFF));
+}
+
+// The small dialogs over the table as a player sees them: a face of their
+// own, and their words readable on it.
+TEST(DialogLookTest, TheDialogsShowTheirWordsOnTheirFace) {
+    table::Forms forms;
+    struct Row {
+        Form *dialog;
+        const char *label;
+        std::vector<const char *> buttons;
+    };
+    const Row rows[] = {{&forms.frmExit, "Label1", {"pbCloseMe", "pbCancel"}},
+                        {&forms.frmExit, "Label2", {}},
+                        {&forms.frmOtherExit, "Label1", {"imgOK", "imgCancel"}}};
+    PictureArt art;
+    for (const Row &row : rows) {
+        Form &dialog = *row.dialog;
+        SCOPED_TRACE(dialog.Name + " " + row.label);
+        Element &label = dialog(row.label);
+        label.Caption = "您真的要退出吗？";
+        int picture = 170;
+        for (const char *button : row.buttons) {
+            dialog(button).Picture = picture;
+            picture += 2;
+        }
+        dialog.Visible = true;
+        FormView view(dialog, [&art](int id) { return art.Picture(id); });
+        view.Sync();
+        const QImage shown = view.grab().toImage();
+
+        // The face: nothing of the dialog is left bare black.
+        int black = 0;
+        for (int y = 0; y < shown.height(); y += 4) {
+            for (int x = 0; x < shown.width(); x += 4) {
+                black += shown.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(black, 0);
+        // The words: light strokes on a dark ground inside the label.
+        int light = 0;
+        int dark = 0;
+        for (int y = label.Top; y < label.Top + label.Height; ++y) {
+            for (int x = label.Left; x < label.Left + label.Width; ++x) {
+                const int lightness = shown.pixelColor(x, y).lightness();
+                light += lightness > 170 ? 1 : 0;
+                dark += lightness < 70 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(light, 40) << "no readable words";
+        EXPECT_GT(dark, label.Width * label.Height / 2) << "the words have no dark ground";
+        // The face takes no clicks: the dialog's body (and dragging by it)
+        // stays where it was.
+        EXPECT_FALSE(dialog("imgFace").Enabled);
+    }
 }
 
 }  // namespace

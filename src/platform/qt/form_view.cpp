@@ -212,7 +212,22 @@ void FormView::SetZoom(double zoom) {
         return;
     }
     zoom_ = zoom;
+    SetTableOrigin(tableOrigin_.x(), tableOrigin_.y());
     contentFingerprint_ = 0;  // the text boxes need new geometry and fonts
+    Sync();
+}
+
+void FormView::SetTableOrigin(double left, double top) {
+    tableOrigin_ = QPointF(left, top);
+    origin_ = QPoint(static_cast<int>(std::lround(left * zoom_)),
+                     static_cast<int>(std::lround(top * zoom_)));
+    contentFingerprint_ = 0;
+    Sync();
+}
+
+void FormView::SpanWindow(const std::string &elementName, Span span) {
+    spans_[elementName] = span;
+    contentFingerprint_ = 0;
     Sync();
 }
 
@@ -330,8 +345,8 @@ void FormView::SyncTextBoxes() {
                 Sync();
             });
         }
-        QRect area(static_cast<int>(std::lround(element.Left * zoom_)),
-                   static_cast<int>(std::lround(element.Top * zoom_)),
+        QRect area(origin_.x() + static_cast<int>(std::lround(element.Left * zoom_)),
+                   origin_.y() + static_cast<int>(std::lround(element.Top * zoom_)),
                    static_cast<int>(std::lround(element.Width * zoom_)),
                    static_cast<int>(std::lround(element.Height * zoom_)));
         if (edit->geometry() != area) {
@@ -371,7 +386,49 @@ const QPixmap &FormView::Picture(int id) {
     return found->second;
 }
 
+QRectF FormView::WindowInModel() const {
+    return QRectF(-origin_.x() / zoom_, -origin_.y() / zoom_, width() / zoom_, height() / zoom_);
+}
+
 QRect FormView::ElementRect(const Element &element) {
+    const QRect own = OwnRect(element);
+    auto span = spans_.find(element.Name);
+    if (span == spans_.end()) {
+        return own;
+    }
+    const QRectF window = WindowInModel();
+    const int windowLeft = static_cast<int>(std::floor(window.left()));
+    const int windowTop = static_cast<int>(std::floor(window.top()));
+    const int windowRight = static_cast<int>(std::ceil(window.left() + window.width()));
+    const int windowBottom = static_cast<int>(std::ceil(window.top() + window.height()));
+    if (span->second == Span::Fill) {
+        return QRect(windowLeft, windowTop, windowRight - windowLeft, windowBottom - windowTop);
+    }
+    // The table is centred: it ends as far from the window's far edges as
+    // it begins from the near ones (the window's size is rounded to whole
+    // pixels, so the table's own origin, not the rounded one, says where).
+    const int tableRight = static_cast<int>(std::lround(window.width() - 2 * tableOrigin_.x()));
+    const int tableBottom = static_cast<int>(std::lround(window.height() - 2 * tableOrigin_.y()));
+    int left = own.left();
+    int top = own.top();
+    int right = own.left() + own.width();
+    int bottom = own.top() + own.height();
+    if (left <= 0) {
+        left = std::min(left, windowLeft);
+    }
+    if (top <= 0) {
+        top = std::min(top, windowTop);
+    }
+    if (right >= tableRight) {
+        right = std::max(right, windowRight);
+    }
+    if (bottom >= tableBottom) {
+        bottom = std::max(bottom, windowBottom);
+    }
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QRect FormView::OwnRect(const Element &element) {
     if (element.Kind == ElementKind::Image && !element.Stretch) {
         // An image that does not stretch takes the size of its picture.
         const QPixmap &picture = Picture(element.Picture);
@@ -385,9 +442,56 @@ QRect FormView::ElementRect(const Element &element) {
     return QRect(element.Left, element.Top, element.Width, element.Height);
 }
 
+// The picture at its own place, and its outermost columns and rows stretched
+// over the rest of the element's extended area (corners from corner pixels).
+void FormView::DrawExtended(QPainter &painter, const Element &element) {
+    const QPixmap &picture = Picture(element.Picture);
+    if (picture.isNull()) {
+        return;
+    }
+    const QRect own = OwnRect(element);
+    const QRect area = ElementRect(element);
+    // Target spans along one axis, each with the picture pixels it shows.
+    struct Band {
+        qreal from, to;        // model units
+        qreal source, length;  // picture pixels
+    };
+    // A picture made for a zoom is rounded up to whole pixels, so its last
+    // column and row may be partly empty: the far edges repeat the ones
+    // before them, and reach one screen pixel under the picture.
+    const qreal screenPixel = 1.0 / zoom_;
+    auto bands = [screenPixel](qreal areaFrom, qreal ownFrom, qreal ownTo, qreal areaTo,
+                               qreal pixels) {
+        std::vector<Band> result;
+        result.push_back({ownFrom, ownTo, 0, pixels});
+        if (areaFrom < ownFrom) {
+            result.push_back({areaFrom, ownFrom, 0, 1});
+        }
+        if (ownTo < areaTo) {
+            result.push_back({ownTo - screenPixel, areaTo, std::max<qreal>(0, pixels - 2), 1});
+        }
+        return result;
+    };
+    const auto columns = bands(area.left(), own.left(), own.left() + own.width(),
+                               area.left() + area.width(), picture.width());
+    const auto rows = bands(area.top(), own.top(), own.top() + own.height(),
+                            area.top() + area.height(), picture.height());
+    // The picture itself (the first band of each axis) last, over the edges.
+    for (std::size_t r = rows.size(); r-- > 0;) {
+        for (std::size_t c = columns.size(); c-- > 0;) {
+            const Band &row = rows[r];
+            const Band &column = columns[c];
+            painter.drawPixmap(
+                QRectF(column.from, row.from, column.to - column.from, row.to - row.from), picture,
+                QRectF(column.source, row.source, column.length, row.length));
+        }
+    }
+}
+
 void FormView::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), ColourOf(form_.BackColor));
+    painter.translate(origin_);
     painter.scale(zoom_, zoom_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ != 1.0);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -417,7 +521,10 @@ void FormView::paintEvent(QPaintEvent *) {
                 if (picture.isNull()) {
                     break;
                 }
-                if (element->Stretch) {
+                auto span = spans_.find(element->Name);
+                if (span != spans_.end() && span->second == Span::Extend) {
+                    DrawExtended(painter, *element);
+                } else if (element->Stretch || span != spans_.end()) {
                     painter.drawPixmap(area, picture);
                 } else {
                     // On a whole screen pixel, so that a picture made for the
@@ -472,8 +579,8 @@ void FormView::paintEvent(QPaintEvent *) {
 }
 
 QPoint FormView::ToModel(QPointF widgetPoint) const {
-    return QPoint(static_cast<int>(std::floor(widgetPoint.x() / zoom_)),
-                  static_cast<int>(std::floor(widgetPoint.y() / zoom_)));
+    return QPoint(static_cast<int>(std::floor((widgetPoint.x() - origin_.x()) / zoom_)),
+                  static_cast<int>(std::floor((widgetPoint.y() - origin_.y()) / zoom_)));
 }
 
 Element *FormView::ElementAt(QPointF modelPoint) {

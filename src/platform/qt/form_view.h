@@ -41,6 +41,25 @@ public:
     void SetZoom(double zoom);
     double Zoom() const { return zoom_; }
 
+    // Where the model's origin lies in the window, in model units: every
+    // element is drawn that far right and down, and input positions are
+    // mapped back, so the model keeps its own coordinates. The offset is
+    // rounded to whole widget pixels, so pictures stay pixel for pixel.
+    void SetTableOrigin(double left, double top);
+    // The offset in widget pixels.
+    QPoint TableOrigin() const { return origin_; }
+
+    // How an element that belongs to the whole window rather than to the
+    // table is drawn (and hit) where the window is larger than the table.
+    enum class Span {
+        // Its picture stretched over the whole window.
+        Fill,
+        // At its place, with its outermost picture column or row drawn on to
+        // the window's edge on each side where it meets the table's edge.
+        Extend,
+    };
+    void SpanWindow(const std::string &elementName, Span span);
+
     // Brings the window up to date with the model now; the sync timer calls
     // this every kSyncInterval.
     void Sync();
@@ -79,6 +98,9 @@ private:
     std::uint64_t ContentFingerprint() const;
     const QPixmap &Picture(int id);
     QRect ElementRect(const platform::Element &element);  // model units
+    QRect OwnRect(const platform::Element &element);      // before any span
+    QRectF WindowInModel() const;
+    void DrawExtended(QPainter &painter, const platform::Element &element);
     platform::Element *ElementAt(QPointF modelPoint);
     QPoint ToModel(QPointF widgetPoint) const;
     bool ForwardKey(QKeyEvent *event);
@@ -90,6 +112,9 @@ private:
     std::unordered_map<int, QPixmap> pictureCache_;
     QPixmap noPicture_;
     double zoom_ = 1.0;
+    QPointF tableOrigin_;  // model units, as asked for
+    QPoint origin_;        // widget pixels
+    std::map<std::string, Span> spans_;
     QTimer syncTimer_;
     AppliedWindow applied_;
     std::uint64_t contentFingerprint_ = 0;

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "cards/hand_display.h"
 #include "client/client.h"
 #include "fake_world.h"
+#include "game/reset.h"
 #include "platform/pictures.h"
 
 namespace tw::table {
@@ -25,7 +28,9 @@ std::ostream &operator<<(std::ostream &out, const Rect &r) {
     return out << "(" << r.Left << ", " << r.Top << ", " << r.Width << ", " << r.Height << ")";
 }
 
-Rect RectOf(const Element &e) { return {e.Left, e.Top, e.Width, e.Height}; }
+Rect RectOf(const Element &e) {
+    return {e.Left, e.Top, e.Width, e.Height};
+}
 
 class LayoutTest : public ::testing::Test, public fakes::FakeWorld {
 protected:
@@ -38,30 +43,36 @@ protected:
         PlaceTableControls(*client);
         return *client;
     }
-    Element &At(const std::string &name, int index = -1) { return client->forms.MainForm(name, index); }
+    Element &At(const std::string &name, int index = -1) {
+        return client->forms.MainForm(name, index);
+    }
 
     std::unique_ptr<Client> client;
 };
 
-TEST(ViewGeometryTest, ZoomFillsTheScreenWithTheTable) {
+TEST(ViewGeometryTest, ZoomFillsTheScreenWithTheTableAndCentresIt) {
     struct Row {
         int width, height;
         double zoom;
         int logicalWidth, logicalHeight;
         double scale;
+        double tableLeft, tableTop;  // logical pixels
+        int screenLeft;              // the same in screen pixels
     };
     const Row rows[] = {
-        {1024, 768, 1.0, 1024, 768, kLargeScale},    // the table's own screen
-        {2048, 1536, 2.0, 1024, 768, kLargeScale},   // any 4:3 screen: the large table zoomed
-        {1600, 1200, 1.5625, 1024, 768, kLargeScale},
-        {1280, 960, 1.25, 1024, 768, kLargeScale},
-        {800, 600, 1.0, 800, 600, kSmallScale},      // never zoomed down
-        {640, 480, 1.0, 640, 480, kSmallScale},
-        {1920, 1080, 1.8, 1067, 600, kSmallScale},   // wide: the small table fills the height
-        {2560, 1440, 2.4, 1067, 600, kSmallScale},
-        {1366, 768, 1.28, 1067, 600, kSmallScale},
-        {1280, 1024, 1.6, 800, 640, kSmallScale},    // tall: it fills the width
-        {1024, 600, 1.0, 1024, 600, kSmallScale},
+        {1024, 768, 1.0, 1024, 768, kLargeScale, 0, 0, 0},  // the table's own screen
+        {2048, 1536, 2.0, 1024, 768, kLargeScale, 0, 0,
+         0},  // any 4:3 screen: the large table zoomed
+        {1600, 1200, 1.5625, 1024, 768, kLargeScale, 0, 0, 0},
+        {1280, 960, 1.25, 1024, 768, kLargeScale, 0, 0, 0},
+        {800, 600, 1.0, 800, 600, kSmallScale, 0, 0, 0},  // never zoomed down
+        {640, 480, 1.0, 640, 480, kSmallScale, 0, 0, 0},  // smaller than the table: no offset
+        // Wide: the small table fills the height and stands centred.
+        {1920, 1080, 1.8, 1067, 600, kSmallScale, 133.5, 0, 240},
+        {2560, 1440, 2.4, 1067, 600, kSmallScale, 133.5, 0, 320},
+        {1366, 768, 1.28, 1067, 600, kSmallScale, 133.5, 0, 171},
+        {1280, 1024, 1.6, 800, 640, kSmallScale, 0, 20, 0},  // tall: it fills the width
+        {1024, 600, 1.0, 1024, 600, kSmallScale, 112, 0, 112},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
@@ -70,6 +81,10 @@ TEST(ViewGeometryTest, ZoomFillsTheScreenWithTheTable) {
         EXPECT_EQ(geometry.LogicalScreen.Width, row.logicalWidth);
         EXPECT_EQ(geometry.LogicalScreen.Height, row.logicalHeight);
         EXPECT_EQ(TableScaleFor(geometry.LogicalScreen), row.scale);
+        EXPECT_EQ(geometry.Table.Width, row.scale == kLargeScale ? 1024 : 800);
+        EXPECT_DOUBLE_EQ(geometry.TableLeft, row.tableLeft);
+        EXPECT_DOUBLE_EQ(geometry.TableTop, row.tableTop);
+        EXPECT_EQ(std::lround(geometry.TableLeft * geometry.Zoom), row.screenLeft);
     }
 }
 
@@ -94,8 +109,9 @@ TEST_F(LayoutTest, StartUpPlacementAtBothScales) {
         {"Pic1", -1, {0, 0, 1024, 768}, {0, 0, 800, 600}},
         {"imgDinglan", -1, {0, 0, 1024, 96}, {0, 0, 800, 75}},
         {"imgDilan", -1, {0, 651, 1024, 117}, {0, 509, 800, 91}},
-        {"imgLocation", -1, {685, 654, 340, 41}, {535, 511, 266, 32}},
-        {"LaiZi", -1, {920, 92, 114, 145}, {719, 72, 89, 113}},
+        {"imgLocation", -1, {740, 654, 190, 41}, {578, 511, 148, 32}},
+        {"Location", -1, {818, 665, 108, 20}, {639, 520, 84, 16}},
+        {"LaiZi", -1, {932, 90, 90, 145}, {728, 70, 70, 113}},
         {"Tou", 0, {10, 668, 85, 90}, {8, 522, 66, 70}},
         {"Tou", 1, {7, 15, 70, 62}, {5, 12, 55, 48}},
         {"Tou", 2, {693, 15, 70, 62}, {541, 12, 55, 48}},
@@ -114,8 +130,10 @@ TEST_F(LayoutTest, StartUpPlacementAtBothScales) {
         {"Operation", 3, {952, 624, 62, 25}, {742, 487, 48, 20}},
         {"Operation", 4, {952, 594, 62, 25}, {742, 463, 48, 20}},
         {"Operation", 5, {952, 564, 62, 25}, {742, 439, 48, 20}},
-        {"CDjiaodizhu", 1, {450, 470, 60, 40}, {352, 367, 47, 31}},
-        {"CDOpration", 0, {450, 470, 60, 40}, {352, 367, 47, 31}},
+        {"CDjiaodizhu", 0, {411, 470, 60, 40}, {321, 367, 47, 31}},
+        {"CDjiaodizhu", 1, {489, 470, 60, 40}, {382, 367, 47, 31}},
+        {"CDOpration", 0, {411, 470, 60, 40}, {321, 367, 47, 31}},
+        {"CDOpration", 1, {489, 470, 60, 40}, {382, 367, 47, 31}},
         {"CDjiaopai", 0, {90, 550, 0, 0}, {70, 430, 0, 0}},
         {"CDjiaopai", 2, {930, 350, 0, 0}, {727, 273, 0, 0}},
         {"imgDipai", 0, {380, 110, 75, 100}, {297, 86, 59, 78}},
@@ -128,11 +146,11 @@ TEST_F(LayoutTest, StartUpPlacementAtBothScales) {
         {"btnJiaofen", 3, {576, 470, 60, 40}, {449, 367, 47, 31}},
         {"Speak", 0, {344, 40, 81, 81}, {344, 40, 81, 81}},
         {"Speak", 1, {8, 280, 84, 84}, {6, 219, 84, 84}},
-        {"Speak", 2, {936, 280, 84, 84}, {731, 219, 84, 84}},
+        {"Speak", 2, {936, 280, 84, 84}, {713, 219, 84, 84}},
         {"Words", -1, {360, 56, 49, 49}, {360, 56, 49, 49}},
-        {"imgLaizi", 0, {925, 156, 50, 75}, {723, 122, 39, 59}},
-        {"imgLaizi", 1, {938, 156, 50, 75}, {733, 122, 39, 59}},
-        {"imgLaizi", 3, {964, 156, 50, 75}, {753, 122, 39, 59}},
+        {"imgLaizi", 0, {937, 154, 50, 75}, {732, 120, 39, 59}},
+        {"imgLaizi", 1, {947, 154, 50, 75}, {740, 120, 39, 59}},
+        {"imgLaizi", 3, {967, 154, 50, 75}, {756, 120, 39, 59}},
         {"imgBeishu", -1, {8, 608, 80, 40}, {6, 475, 63, 31}},
         {"lblBeishu", -1, {45, 616, 36, 28}, {35, 481, 28, 22}},
         {"imgDifen", -1, {8, 568, 80, 40}, {6, 444, 63, 31}},
@@ -145,8 +163,8 @@ TEST_F(LayoutTest, StartUpPlacementAtBothScales) {
         {"imgAd2", -1, {360, 8, 300, 75}, {281, 6, 234, 59}},
         {"WebBrowser1", -1, {938, 682, 82, 80}, {733, 533, 64, 63}},
         {"WebBrowser2", -1, {360, 8, 300, 75}, {281, 6, 234, 59}},
-        {"Time_Img", -1, {920, 257, 81, 38}, {719, 201, 63, 30}},
-        {"Number", -1, {968, 262, 24, 24}, {759, 205, 19, 19}},
+        {"Time_Img", -1, {932, 255, 81, 38}, {728, 199, 63, 30}},
+        {"Number", -1, {980, 260, 24, 24}, {768, 203, 19, 19}},
         {"imgDizhu", -1, {130, 610, 50, 59}, {130, 610, 50, 59}},
     };
     for (bool large : {true, false}) {
@@ -175,8 +193,7 @@ TEST_F(LayoutTest, CardSizesAndLabelsFollowTheirOwnRules) {
                          {"imgLzkuang", 3, {80, 108}, {63, 84}}};
     const Row places[] = {{"Nid", 0, {177, 699}, {138, 546}},   {"Cash", 0, {177, 723}, {138, 565}},
                           {"Level", 0, {177, 743}, {138, 581}}, {"Nid", 1, {167, 15}, {130, 12}},
-                          {"Level", 1, {167, 61}, {130, 48}},   {"Cash", 2, {850, 42}, {664, 33}},
-                          {"Location", -1, {760, 668}, {594, 522}}};
+                          {"Level", 1, {167, 61}, {130, 48}},   {"Cash", 2, {850, 42}, {664, 33}}};
     for (bool large : {true, false}) {
         LaidOut(large ? 1024 : 1280, large ? 768 : 1024);
         for (const Row &row : sizes) {
@@ -194,16 +211,105 @@ TEST_F(LayoutTest, CardSizesAndLabelsFollowTheirOwnRules) {
         EXPECT_EQ(At("Sysmsg", 0).FontSize, large ? 9 : 8);
         EXPECT_EQ(At("Cash", 1).FontSize, large ? 9 : 8);
         EXPECT_EQ(At("Location").FontSize, large ? 9 : 7);
-        EXPECT_EQ(At("Pic1").Picture, large ? platform::design::kGreenTable : platform::design::kSmallTable);
+        EXPECT_EQ(At("Pic1").Picture,
+                  large ? platform::design::kGreenTable : platform::design::kSmallTable);
     }
 }
 
-TEST_F(LayoutTest, OnAWideScreenTheSideButtonsStandOutsideTheTable) {
+TEST_F(LayoutTest, OnAWideScreenTheSideButtonsStandAtTheTablesRightEdge) {
+    // The window covers the wide screen; the view centres the table in it,
+    // and these buttons with it.
     LaidOut(1920, 1080);
+    EXPECT_EQ(client->forms.MainForm.Width, 1067);
     for (int i = 3; i <= 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(At("Operation", i).Left, 1067 - 48 - 10);
-        EXPECT_GT(At("Operation", i).Left, At("Pic1").Width);
+        EXPECT_EQ(At("Operation", i).Left, 800 - 48 - 10);
+    }
+}
+
+TEST_F(LayoutTest, CallButtonsHaveTheirPicturesBeforeAnyPrompt) {
+    for (bool large : {true, false}) {
+        LaidOut(large ? 1024 : 1920, large ? 768 : 1080);
+        EXPECT_EQ(At("CDjiaodizhu", 0).Picture, 368);
+        EXPECT_EQ(At("CDjiaodizhu", 1).Picture, 370);
+        EXPECT_FALSE(At("CDjiaodizhu", 0).Visible);
+    }
+}
+
+bool Overlap(const Element &a, const Element &b) {
+    return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+           b.Top < a.Top + a.Height;
+}
+
+bool Inside(const Element &inner, const Element &outer) {
+    return inner.Left >= outer.Left && inner.Top >= outer.Top &&
+           inner.Left + inner.Width <= outer.Left + outer.Width &&
+           inner.Top + inner.Height <= outer.Top + outer.Height;
+}
+
+// The fullest table a player sees: twenty cards in the local hand with the
+// last one raised, twenty dark backs in each opponent's fan, four wild cards
+// and the turn clock at the right-hand seat. The panels stand inside the
+// table and clear of everything they used to cover or run under.
+TEST_F(LayoutTest, AFullTableLeavesThePanelsAndButtonPairsClear) {
+    for (bool large : {true, false}) {
+        SCOPED_TRACE(large ? "large" : "small");
+        LaidOut(large ? 1024 : 1920, large ? 768 : 1080);
+        game::ResetTable(*client);
+        game::HandRecord &hand = client->game.Hands[0];
+        hand.CardCount = 20;
+        for (int k = 0; k < 20; ++k) {
+            hand.Cards[static_cast<std::size_t>(k)].Slot = static_cast<std::int16_t>(k);
+            At("cardImage0", k).Top = client->game.HandTop;
+        }
+        cards::LayOutHand(*client);
+        cards::RaiseCard(*client, 19);
+        for (int viewPos : {1, 2}) {
+            ShowBackFan(*client, viewPos, 20, 1);
+        }
+        PlaceTurnClock(*client, 2);
+
+        const Element &table = At("Pic1");
+        for (const char *name : {"LaiZi", "imgLocation", "Location", "Bird", "Operation"}) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(Inside(At(name, std::string(name) == "Operation" ? 3 : -1), table));
+        }
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(Inside(At("imgLaizi", i), At("LaiZi"))) << i;
+        }
+        EXPECT_TRUE(Inside(At("Location"), At("imgLocation")));
+
+        struct Pair {
+            const char *a;
+            int aIndex;
+            const char *b;
+            int bIndex;
+        };
+        const Pair clear[] = {
+            {"imgLocation", -1, "cardImage0", 19},
+            {"imgLocation", -1, "cardImage0", 18},
+            {"imgLocation", -1, "Bird", -1},
+            {"imgLocation", -1, "AnNiu", 1},
+            {"imgLocation", -1, "AnNiu", 4},
+            {"imgLocation", -1, "Operation", 3},
+            {"imgLocation", -1, "Time_Img", -1},
+            {"LaiZi", -1, "shanImage", 1},
+            {"LaiZi", -1, "Time_Img", -1},
+            {"LaiZi", -1, "Nid", 2},
+            {"LaiZi", -1, "Level", 2},
+            {"shanImage", 1, "Time_Img", -1},
+            {"CDjiaodizhu", 0, "CDjiaodizhu", 1},
+            {"CDOpration", 0, "CDOpration", 1},
+        };
+        for (const Pair &pair : clear) {
+            SCOPED_TRACE(std::string(pair.a) + " / " + pair.b + "(" + std::to_string(pair.bIndex) +
+                         ")");
+            EXPECT_FALSE(Overlap(At(pair.a, pair.aIndex), At(pair.b, pair.bIndex)));
+        }
+        // The clock of the local seat and its place on the table.
+        PlaceTurnClock(*client, 0);
+        EXPECT_FALSE(Overlap(At("imgLocation"), At("Time_Img")));
+        EXPECT_FALSE(Overlap(At("cardImage0", 19), At("Time_Img")));
     }
 }
 
@@ -215,12 +321,12 @@ TEST_F(LayoutTest, OnlyTheControlsOfATableWithoutAGameAreShown) {
         bool visible;
     };
     const Group groups[] = {
-        {"AnNiu", 9, true},      {"Nid", 3, true},
-        {"Cash", 3, true},       {"Level", 3, true},      {"OK", 3, false},
-        {"Operation", 6, false}, {"btnJiaofen", 4, false}, {"CDOpration", 2, false},
-        {"CDjiaopai", 3, false}, {"imgDipai", 3, false},  {"cardImage0", 20, false},
-        {"cardImage1", 20, false}, {"cardImage2", 20, false}, {"shanImage", 2, false},
-        {"imgLzkuang", 4, false}, {"Speak", 3, false},    {"imgLaizi", 4, false},
+        {"AnNiu", 9, true},        {"Nid", 3, true},          {"Cash", 3, true},
+        {"Level", 3, true},        {"OK", 3, false},          {"Operation", 6, false},
+        {"btnJiaofen", 4, false},  {"CDOpration", 2, false},  {"CDjiaopai", 3, false},
+        {"imgDipai", 3, false},    {"cardImage0", 20, false}, {"cardImage1", 20, false},
+        {"cardImage2", 20, false}, {"shanImage", 2, false},   {"imgLzkuang", 4, false},
+        {"Speak", 3, false},       {"imgLaizi", 4, false},
     };
     for (const Group &group : groups) {
         for (int i = 0; i < group.count; ++i) {
@@ -255,7 +361,7 @@ TEST_F(LayoutTest, TheClockAndTheLandlordMarkerMoveToTheirSeat) {
     const Row rows[] = {
         {0, {800, 550, 81, 38}, {625, 430, 63, 30}, {130, 610}, {102, 477}},
         {1, {0, 235, 81, 38}, {0, 184, 63, 30}, {250, 100}, {195, 78}},
-        {2, {920, 235, 81, 38}, {719, 184, 63, 30}, {650, 100}, {508, 78}},
+        {2, {932, 235, 81, 38}, {728, 184, 63, 30}, {650, 100}, {508, 78}},
     };
     for (bool large : {true, false}) {
         LaidOut(large ? 1024 : 1280, large ? 768 : 1024);
@@ -271,6 +377,34 @@ TEST_F(LayoutTest, TheClockAndTheLandlordMarkerMoveToTheirSeat) {
             const int *marker = large ? row.markerLarge : row.markerSmall;
             EXPECT_EQ(At("imgDizhu").Left, marker[0]);
             EXPECT_EQ(At("imgDizhu").Top, marker[1]);
+        }
+    }
+}
+
+// Bubbles keep their pictures' own size; the right-hand seat's bubble ends
+// at the same place whatever its width, inside the table.
+TEST_F(LayoutTest, SpeechBubblesStandInsideTheTable) {
+    struct Row {
+        const char *name;
+        int viewPos, picture;
+        int largeLeft, smallLeft;
+    };
+    const Row rows[] = {
+        {"right-hand kick bubble", 2, 379, 805, 582},
+        {"right-hand pass bubble", 2, 238, 936, 713},
+        {"left-hand kick bubble", 1, 378, 8, 6},
+    };
+    for (bool large : {true, false}) {
+        LaidOut(large ? 1024 : 1920, large ? 768 : 1080);
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string(large ? "large " : "small ") + row.name);
+            Element &bubble = At("Speak", row.viewPos);
+            ASSERT_TRUE(LoadResourcePicture(bubble, row.picture));
+            PlaceSpeechBubble(*client, row.viewPos);
+            const platform::PictureSize size = *platform::PictureSizeOf(row.picture);
+            EXPECT_EQ(bubble.Left, large ? row.largeLeft : row.smallLeft);
+            EXPECT_EQ(bubble.Top, large ? 280 : 219);
+            EXPECT_LE(bubble.Left + size.Width, At("Pic1").Width);
         }
     }
 }

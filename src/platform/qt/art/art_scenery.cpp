@@ -279,6 +279,23 @@ void PaintWildPanel(QPainter &painter, const QSizeF &size) {
     painter.restore();
 }
 
+// The face of the small dialogs: the wood of the bars in a gold frame, with a
+// pane of the bars' dark glass behind the dialog's words; the buttons stand
+// on the wood below it.
+void PaintDialogFace(QPainter &painter, const QSizeF &size) {
+    const QRectF box(QPointF(0, 0), size);
+    PaintWood(painter, box, false);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour::kGold, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(colour::kDeepGold, 1));
+    painter.drawRect(box.adjusted(4.5, 4.5, -4.5, -4.5));
+    painter.restore();
+    DrawPanel(painter, QRectF(12, 12, size.width() - 24, size.height() * 0.52), 8);
+}
+
 }  // namespace
 
 void PaintDesignPicture(QPainter &painter, const QSizeF &size, int id) {
@@ -334,6 +351,9 @@ void PaintDesignPicture(QPainter &painter, const QSizeF &size, int id) {
             break;
         case design::kWildPanel:
             PaintWildPanel(painter, size);
+            break;
+        case design::kDialogFace:
+            PaintDialogFace(painter, size);
             break;
         default:
             break;
