@@ -9,6 +9,7 @@
 #include "game/prompts.h"
 #include "net/send_queue.h"
 #include "sound/sound.h"
+#include "table/layout.h"
 #include "table/picture_tables.h"
 
 namespace tw::game {
@@ -36,6 +37,7 @@ int OwnSeat(const Client &client) {
 void ShowBubble(Client &client, int viewPos, int entry) {
     platform::Element &bubble = client.forms.MainForm("Speak", viewPos);
     table::LoadTablePicture(bubble, client.table.Pictures.BubbleIds, entry);
+    table::PlaceSpeechBubble(client, viewPos);
     bubble.Visible = true;
 }
 

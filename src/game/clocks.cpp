@@ -73,7 +73,7 @@ void ExpireNextGameWait(Client &client) {
     // continue button could say ready a second time.
     table::LoadTablePicture(client.forms.MainForm("AnNiu", kContinueButton),
                             client.table.Pictures.ToolButtonIds, kContinuePicture);
-    game.ButtonLocked[kContinueButton] = true;
+    SetContinueLocked(client, true);
     if (!game.TableReset) {
         ResetTable(client);
         ResetGame(client, true);

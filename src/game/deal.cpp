@@ -52,7 +52,7 @@ void HandleDeal(Client &client, const protocol::Deal &deal) {
     CloseAllPrompts(client);
     game.BottomCardsAdded = false;
     game.CallAnswered = false;
-    game.ButtonLocked[kContinueButton] = true;
+    SetContinueLocked(client, true);
     game.RankArranged = true;
     for (int v = 0; v < kSeats; ++v) {
         main("OK", v).Visible = false;

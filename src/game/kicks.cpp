@@ -7,6 +7,7 @@
 #include "game/clocks.h"
 #include "game/prompts.h"
 #include "net/send_queue.h"
+#include "table/layout.h"
 #include "table/picture_tables.h"
 
 namespace tw::game {
@@ -48,6 +49,7 @@ void ShowAnswer(Client &client, int viewPos, std::uint8_t answer) {
             table::LoadTablePicture(bubble, pictures.ExtraIds,
                                     KickBubble(viewPos, HighBit(answer - 1u) + 1));
         }
+        table::PlaceSpeechBubble(client, viewPos);
         bubble.Visible = true;
     }
     if (answer > protocol::kKickDeclined) {

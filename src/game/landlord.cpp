@@ -33,6 +33,7 @@ int ViewPosOfSeat(const Client &client, std::uint8_t seatMask) {
 void ShowPassBubble(Client &client, int viewPos) {
     platform::Element &bubble = client.forms.MainForm("Speak", viewPos);
     table::LoadTablePicture(bubble, client.table.Pictures.BubbleIds, PassBubble(viewPos));
+    table::PlaceSpeechBubble(client, viewPos);
     bubble.Visible = true;
 }
 

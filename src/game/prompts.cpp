@@ -38,4 +38,9 @@ void CloseAllPrompts(Client &client) {
     client.forms.ChuPai.Visible = false;
 }
 
+void SetContinueLocked(Client &client, bool locked) {
+    client.game.ButtonLocked[kContinueButton] = locked;
+    client.forms.MainForm("AnNiu", kContinueButton).Faded = locked;
+}
+
 }  // namespace tw::game

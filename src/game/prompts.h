@@ -18,4 +18,8 @@ void CloseKickOffer(Client &client);
 // prompts, the play turn and the illegal-play notice.
 void CloseAllPrompts(Client &client);
 
+// Locks or unlocks the continue button; a locked one looks faint, so that it
+// does not promise a start it cannot give.
+void SetContinueLocked(Client &client, bool locked);
+
 }  // namespace tw::game

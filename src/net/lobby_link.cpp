@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "client/client.h"
+#include "game/prompts.h"
 #include "game/reset.h"
 #include "net/protocol/session_messages.h"
 #include "net/proxy_handshake.h"
@@ -84,7 +85,7 @@ std::uint32_t LobbyWndProc(Client &client, const platform::WindowMessage &messag
             } else if (client.net.Command.ConnectMode == kConnectProxy) {
                 ConnectThroughProxy(client);
             }
-            client.game.ButtonLocked[game::kContinueButton] = false;
+            game::SetContinueLocked(client, false);
             client.forms.MainForm("Time_Img").Visible = false;
             client.forms.MainForm("Number").Visible = false;
             break;
@@ -126,7 +127,7 @@ void CloseTable(Client &client) {
     platform::Form &main = client.forms.MainForm;
 
     game.GameInProgress = false;
-    game.ButtonLocked[game::kContinueButton] = true;
+    game::SetContinueLocked(client, true);
     DisarmAllChannels(net);
     game.AwaitingCall = false;
     client.timers.TimerBong->SetEnabled(false);

@@ -6,6 +6,7 @@
 
 #include "client/client.h"
 #include "client/texts.h"
+#include "game/prompts.h"
 #include "game/reset.h"
 #include "net/lobby_link.h"
 #include "net/protocol/seat_messages.h"
@@ -121,7 +122,7 @@ void HandleSeatTaken(Client &client, const protocol::SeatTaken &seat) {
     const int v = game::ViewPosOf(seat.SeatMask, game.Hands[0].SeatBit);
     const auto at = static_cast<std::size_t>(v);
     if (v == 0) {
-        game.ButtonLocked[game::kContinueButton] = false;
+        game::SetContinueLocked(client, false);
     }
     for (int other = 0; other < game::kSeats; ++other) {
         if (!main("Nid", other).Caption.empty() &&

@@ -51,6 +51,7 @@ struct Element {
     bool Enabled = true;
     int Picture = 0;       // picture id; 0 = none
     bool Stretch = false;  // draw the picture scaled to the element
+    bool Faded = false;    // drawn faint: a button that does nothing now
     std::string Caption;   // label caption, text box text, web pane address
     int FontSize = 9;
     bool FontBold = false;

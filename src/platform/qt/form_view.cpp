@@ -19,6 +19,9 @@
 namespace tw::platform::qt {
 namespace {
 
+// How strongly a faded picture shows.
+constexpr qreal kFadedOpacity = 0.4;
+
 using platform::Element;
 using platform::ElementKind;
 
@@ -263,7 +266,8 @@ std::uint64_t FormView::ContentFingerprint() const {
             hash.Add(static_cast<std::int64_t>(value));
         }
         hash.Add(static_cast<std::int64_t>(element.Visible) | (element.Enabled << 1) |
-                 (element.Stretch << 2) | (element.FontBold << 3) | (element.BackTransparent << 4));
+                 (element.Stretch << 2) | (element.FontBold << 3) | (element.BackTransparent << 4) |
+                 (element.Faded << 5));
         hash.Add(static_cast<std::int64_t>(element.ForeColor));
         hash.Add(static_cast<std::int64_t>(element.BackColor));
         hash.Add(element.Caption);
@@ -521,6 +525,7 @@ void FormView::paintEvent(QPaintEvent *) {
                 if (picture.isNull()) {
                     break;
                 }
+                painter.setOpacity(element->Faded ? kFadedOpacity : 1.0);
                 auto span = spans_.find(element->Name);
                 if (span != spans_.end() && span->second == Span::Extend) {
                     DrawExtended(painter, *element);
@@ -532,6 +537,7 @@ void FormView::paintEvent(QPaintEvent *) {
                     painter.drawPixmap(SnappedToScreen(element->Left, element->Top, zoom_),
                                        picture);
                 }
+                painter.setOpacity(1.0);
                 break;
             }
             case ElementKind::Label:

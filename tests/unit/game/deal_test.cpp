@@ -85,7 +85,9 @@ TEST_F(DealTest, TheDealLaysOutTheTable) {
     EXPECT_FALSE(client->timers.TimerKeepAlive->Enabled());
     EXPECT_FALSE(client->forms.frmExit.Visible);
     EXPECT_FALSE(client->forms.MainForm("OK", 1).Visible);
-    EXPECT_TRUE(game.ButtonLocked[2]);
+    EXPECT_TRUE(game.ButtonLocked[game::kContinueButton]);
+    // A locked continue button does not look as if it could start anything.
+    EXPECT_TRUE(client->forms.MainForm("AnNiu", game::kContinueButton).Faded);
     EXPECT_EQ(PostedToLobby(), (std::vector<std::uint32_t>{1127}));
     EXPECT_EQ(game.WildCardCount, 2);
     EXPECT_EQ(game.WildCards[1], Card(26, true));

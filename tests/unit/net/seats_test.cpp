@@ -76,6 +76,7 @@ TEST_F(SeatsTest, EverySeatLandsAtItsViewPos) {
         EXPECT_EQ(client->game.Hands[2].LoginId, "left");
         EXPECT_EQ(client->game.Hands[0].LoginId, "user1");
         EXPECT_FALSE(client->game.ButtonLocked[2]);
+        EXPECT_FALSE(client->forms.MainForm("AnNiu", 2).Faded);
         EXPECT_EQ(Main()("Nid", 1).Caption, "[大侠] 玩家right");
         EXPECT_EQ(Main()("Cash", 1).Caption, "5000金币");
         EXPECT_EQ(Main()("Level", 2).Caption, "长工");
