@@ -263,6 +263,14 @@ TEST_F(FormViewTest, LabelsAndListsShowTextLiterallyInTheirColour) {
     EXPECT_TRUE(red) << "label ignores ForeColor";
 }
 
+TEST_F(FormViewTest, AOneLineLabelCutsALongCaptionInsteadOfShowingHalfASecondLine) {
+    Element &label = Label("place", "Brelholt 一号桌 Brelholt 二号桌 Brelholt 三号桌");
+    label.Move(10, 10, 120, 30);
+    const QImage image = Render();
+    EXPECT_GT(InkColumns(image, QRect(10, 10, 120, 22)), 60) << "the first line is drawn";
+    EXPECT_EQ(InkColumns(image, QRect(10, 34, 120, 6)), 0) << "the top of a second line shows";
+}
+
 TEST_F(FormViewTest, MouseInputReachesTheTopmostEnabledElement) {
     struct Row {
         const char *name;

@@ -62,6 +62,23 @@ Qt::Alignment AlignmentOf(platform::TextAlign align) {
     return Qt::AlignLeft;
 }
 
+// A label's caption, wrapped at words. A caption that needs more lines than
+// a one-line label has room for shows on that line, cut with an ellipsis,
+// rather than with the top of a second line below it. drawText never
+// interprets markup: names and chat stay literal.
+void DrawLabelText(QPainter &painter, const QRect &area, const platform::Element &element) {
+    const QString text = QString::fromStdString(element.Caption);
+    const int align = static_cast<int>(AlignmentOf(element.Align) | Qt::AlignTop);
+    const QFontMetrics metrics(painter.font());
+    const bool oneLine = metrics.lineSpacing() * 2 > area.height();
+    if (oneLine &&
+        metrics.boundingRect(area, align | Qt::TextWordWrap, text).height() > area.height()) {
+        painter.drawText(area, align, metrics.elidedText(text, Qt::ElideRight, area.width()));
+        return;
+    }
+    painter.drawText(area, align | Qt::TextWordWrap, text);
+}
+
 // Font sizes are in points on a 96-dpi screen, the resolution the table was
 // laid out for; pixel sizes keep the text in step with the pictures.
 int PixelSizeOf(int points, double zoom) {
@@ -543,10 +560,7 @@ void FormView::paintEvent(QPaintEvent *) {
             case ElementKind::Label:
                 painter.setFont(FontOf(font(), *element, 1.0));
                 painter.setPen(ColourOf(element->ForeColor));
-                // drawText never interprets markup: names and chat stay literal.
-                painter.drawText(area,
-                                 AlignmentOf(element->Align) | Qt::AlignTop | Qt::TextWordWrap,
-                                 QString::fromStdString(element->Caption));
+                DrawLabelText(painter, area, *element);
                 break;
             case ElementKind::ListBox: {
                 QFont listFont = FontOf(font(), *element, 1.0);
