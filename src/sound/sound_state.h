@@ -8,7 +8,7 @@
 namespace tw::sound {
 
 inline constexpr int kBackgroundMusic = 1;  // MusicList entry of the background loop
-inline constexpr int kCountdownMusic = 6;  // MusicList entry of the countdown tick
+inline constexpr int kCountdownMusic = 6;   // MusicList entry of the countdown tick
 
 struct SoundState {
     bool BackgroundOn = true;
@@ -17,7 +17,7 @@ struct SoundState {
     // off; gates the start-up loop, the voices and the countdown tick.
     bool SoundAvailable = true;
     std::array<std::string, 7> MusicList;  // only entries 1 and 6 are played
-    std::string SoundFolder;  // effects and voices, with a trailing slash
+    std::string SoundFolder;               // effects and voices, with a trailing slash
     // The file TimerMusic plays when it fires; empty when none waits.
     std::string PendingFollowUp;
     // A sound was played and not yet replaced: stopping and the volume act on it.

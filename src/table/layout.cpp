@@ -21,6 +21,9 @@ constexpr int kDesignHeight = 768;
 constexpr int kSmallTableWidth = 800;
 constexpr int kSmallTableHeight = 600;
 
+// PlayButtonIds entry of the pass button's normal look.
+constexpr int kPassButtonPicture = 6;
+
 constexpr std::uint32_t kNameInk = 0xFFFFFF;
 constexpr std::uint32_t kGoldInk = 0xFFD75A;
 constexpr std::uint32_t kLevelInk = 0xBFE8C8;
@@ -349,6 +352,12 @@ void PlaceTableControls(Client &client) {
             static_cast<int>(std::lround(form("btnJiaofen", i - 1).Left + 1.2 * button.Width)),
             bid.Top);
     }
+    // 10, 20 and 30 points carry their own pictures; the pass is the play
+    // buttons' pass.
+    for (int i = 0; i < 3; ++i) {
+        LoadTablePicture(form("btnJiaofen", i), pictures.BidButtonIds, 2 * i);
+    }
+    LoadTablePicture(form("btnJiaofen", 3), pictures.PlayButtonIds, kPassButtonPicture);
 
     PlaceSpeechBubble(client, 1);
     PlaceSpeechBubble(client, 2);
@@ -398,6 +407,10 @@ void PlaceTableControls(Client &client) {
     Element &seconds = form("Number");
     seconds.Width = s(24);
     seconds.Height = s(24);
+    if (s.Small()) {
+        // Two digits in bold must fit the small clock's window on one line.
+        seconds.FontSize = 11;
+    }
     PlaceTurnClock(client, -1);
 
     // Names, coins and levels follow the table picture, not the scale.

@@ -12,8 +12,8 @@ namespace tw::table {
 
 // Each entry is a resource id; 0 marks an entry that no picture fills.
 struct PictureTables {
-    std::array<int, 64> CardFaceIds{};  // by face index: rank + 16 x suit
-    std::array<int, 40> BackFanIds{};  // style x 20 + cards - 1
+    std::array<int, 64> CardFaceIds{};    // by face index: rank + 16 x suit
+    std::array<int, 40> BackFanIds{};     // style x 20 + cards - 1
     std::array<int, 20> ToolButtonIds{};  // AnNiu pictures, normal and highlighted
     std::array<int, 8> DialogButtonIds{};
     std::array<int, 15> PlayButtonIds{};
@@ -34,7 +34,9 @@ using rules::kSmallJokerRank;
 inline constexpr int kCardBackIndex = rules::kCardBackFace;  // CardFaceIds entry of the card back
 
 // The face index of a card: rank (3..15, 16 and 17 for the jokers) + 16 x suit.
-constexpr int FaceIndex(int rank, int suit) { return rank + 16 * suit; }
+constexpr int FaceIndex(int rank, int suit) {
+    return rank + 16 * suit;
+}
 
 // The tables for a layout scale: large pictures at 1.0, small ones below.
 PictureTables MakePictureTables(double tableScale);

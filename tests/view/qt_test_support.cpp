@@ -2,12 +2,12 @@
 // wait they share.
 #include "qt_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
-
-#include <gtest/gtest.h>
 
 namespace tw::testing {
 

@@ -14,7 +14,6 @@ inline constexpr std::chrono::milliseconds kGuard{10000};
 // Runs the Qt event loop until condition() holds (checked whenever the loop
 // has handled what was pending) or the guard time has passed. Returns the
 // condition's final value.
-bool RunUntil(const std::function<bool()> &condition,
-              std::chrono::milliseconds guard = kGuard);
+bool RunUntil(const std::function<bool()> &condition, std::chrono::milliseconds guard = kGuard);
 
 }  // namespace tw::testing

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -85,18 +84,19 @@ int main(int argc, char *argv[]) {
         for (int cy = 0; cy < size.height(); cy += 8) {
             for (int cx = 0; cx < size.width(); cx += 8) {
                 const bool dark = ((cx + cy) / 8) % 2 == 0;
-                painter.fillRect(QRect(item.at + QPoint(cx, cy),
-                                       QSize(std::min(8, size.width() - cx),
-                                             std::min(8, size.height() - cy))),
-                                 dark ? QColor(0x44, 0x44, 0x4A) : QColor(0x52, 0x52, 0x58));
+                painter.fillRect(
+                    QRect(item.at + QPoint(cx, cy),
+                          QSize(std::min(8, size.width() - cx), std::min(8, size.height() - cy))),
+                    dark ? QColor(0x44, 0x44, 0x4A) : QColor(0x52, 0x52, 0x58));
             }
         }
         painter.drawImage(item.at, item.picture);
         painter.setPen(QColor(0xE8, 0xE8, 0xE8));
-        painter.drawText(QRect(item.at.x(), item.at.y() + size.height() + 1, std::max(size.width(), 40),
-                               kLabelHeight),
-                         Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral("%1 %2x%3").arg(item.id).arg(size.width()).arg(size.height()));
+        painter.drawText(
+            QRect(item.at.x(), item.at.y() + size.height() + 1, std::max(size.width(), 40),
+                  kLabelHeight),
+            Qt::AlignLeft | Qt::AlignTop,
+            QStringLiteral("%1 %2x%3").arg(item.id).arg(size.width()).arg(size.height()));
     }
     painter.end();
     if (!sheet.save(QString::fromLocal8Bit(argv[1]))) {

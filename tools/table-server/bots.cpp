@@ -43,13 +43,14 @@ std::array<int, 18> NaturalCounts(const std::vector<CardCode> &hand) {
 
 // A play of these cards of the wanted kind (any kind when None), legal against
 // the table; nothing when the rules read the cards otherwise.
-std::optional<proto::PlayRequest> PlayOf(const TableGame &game, int seat, std::vector<CardCode> cards,
-                                         PlayKind wanted) {
+std::optional<proto::PlayRequest> PlayOf(const TableGame &game, int seat,
+                                         std::vector<CardCode> cards, PlayKind wanted) {
     if (cards.empty()) {
         return std::nullopt;
     }
     // Natural cards first, then wild cards, as the recogniser expects.
-    std::stable_partition(cards.begin(), cards.end(), [](CardCode card) { return !rules::IsWild(card); });
+    std::stable_partition(cards.begin(), cards.end(),
+                          [](CardCode card) { return !rules::IsWild(card); });
     rules::ReadingTable table;
     rules::RecogniseContext context{game.LastKind(), game.WildCardCount(), game.WildRank()};
     rules::RecognisePlay(context, cards, table);
@@ -59,8 +60,9 @@ std::optional<proto::PlayRequest> PlayOf(const TableGame &game, int seat, std::v
         if (wanted != PlayKind::None && kind != wanted) {
             continue;
         }
-        std::vector<std::int16_t> mine(reading.begin() + rules::kFirstRankEntry,
-                                       reading.begin() + rules::kFirstRankEntry + static_cast<long>(cards.size()));
+        std::vector<std::int16_t> mine(
+            reading.begin() + rules::kFirstRankEntry,
+            reading.begin() + rules::kFirstRankEntry + static_cast<long>(cards.size()));
         std::vector<std::int16_t> last = game.LastRanks();
         if (!rules::IsLegalReading(mine, kind, last, game.LastKind())) {
             continue;
@@ -84,7 +86,8 @@ std::optional<proto::PlayRequest> PlayOf(const TableGame &game, int seat, std::v
 std::vector<CardCode> NaturalOfRank(const std::vector<CardCode> &hand, int rank, int count) {
     std::vector<CardCode> cards;
     for (CardCode card : hand) {
-        if (static_cast<int>(cards.size()) < count && !rules::IsWild(card) && rules::RankOf(card) == rank) {
+        if (static_cast<int>(cards.size()) < count && !rules::IsWild(card) &&
+            rules::RankOf(card) == rank) {
             cards.push_back(card);
         }
     }
@@ -101,7 +104,8 @@ std::optional<proto::PlayRequest> Lead(const TableGame &game, int seat) {
     const auto counts = NaturalCounts(hand);
     int lowest = 0;
     for (int rank = rules::kLowestRank; rank <= rules::kBigJokerRank && lowest == 0; ++rank) {
-        if (counts[static_cast<std::size_t>(rank)] > 0 && counts[static_cast<std::size_t>(rank)] < 4) {
+        if (counts[static_cast<std::size_t>(rank)] > 0 &&
+            counts[static_cast<std::size_t>(rank)] < 4) {
             lowest = rank;
         }
     }
@@ -110,8 +114,9 @@ std::optional<proto::PlayRequest> Lead(const TableGame &game, int seat) {
         const int count = counts[static_cast<std::size_t>(lowest)];
         // A straight of single ranks from the lowest up.
         std::vector<CardCode> run;
-        for (int rank = lowest; rank <= rules::kAceRank && counts[static_cast<std::size_t>(rank)] > 0 &&
-                                counts[static_cast<std::size_t>(rank)] < 4;
+        for (int rank = lowest;
+             rank <= rules::kAceRank && counts[static_cast<std::size_t>(rank)] > 0 &&
+             counts[static_cast<std::size_t>(rank)] < 4;
              ++rank) {
             run.push_back(NaturalOfRank(hand, rank, 1).front());
         }
@@ -172,7 +177,8 @@ std::optional<proto::PlayRequest> Follow(const TableGame &game, int seat) {
             return std::nullopt;  // let the partner's play stand
         }
         if (IsBombKind(rules::KindOf(candidate)) && !goesOut &&
-            fewestOpponentCards > kBombWhenCardsLeft && static_cast<int>(hand.size()) > kBombWhenCardsLeft) {
+            fewestOpponentCards > kBombWhenCardsLeft &&
+            static_cast<int>(hand.size()) > kBombWhenCardsLeft) {
             continue;
         }
         if (auto play = PlayOf(game, seat, cards, rules::KindOf(candidate))) {
@@ -193,11 +199,20 @@ int HandStrength(const std::vector<CardCode> &hand) {
             continue;
         }
         switch (rules::RankOf(card)) {
-            case rules::kBigJokerRank: strength += 4; break;
-            case rules::kSmallJokerRank: strength += 3; break;
-            case rules::kTwoRank: strength += 2; break;
-            case rules::kAceRank: strength += 1; break;
-            default: break;
+            case rules::kBigJokerRank:
+                strength += 4;
+                break;
+            case rules::kSmallJokerRank:
+                strength += 3;
+                break;
+            case rules::kTwoRank:
+                strength += 2;
+                break;
+            case rules::kAceRank:
+                strength += 1;
+                break;
+            default:
+                break;
         }
     }
     for (int rank = rules::kLowestRank; rank <= rules::kTwoRank; ++rank) {
@@ -216,10 +231,10 @@ proto::Packet BotMove(const TableGame &game, int seat) {
         case PromptKind::Call:
             return proto::CallAnswer{mask, strength >= kCallStrength}.Encode();
         case PromptKind::Bid: {
-            int wanted = strength >= kBid30Strength ? 30
+            int wanted = strength >= kBid30Strength   ? 30
                          : strength >= kBid20Strength ? 20
                          : strength >= kBid10Strength ? 10
-                                                       : 0;
+                                                      : 0;
             if (wanted <= game.HighestBid()) {
                 wanted = 0;
             }
@@ -227,8 +242,8 @@ proto::Packet BotMove(const TableGame &game, int seat) {
         }
         case PromptKind::Kick: {
             const bool kick = strength >= kKickStrength;
-            return proto::KickAnswer{mask, kick ? proto::KickAnswerByte(prompt.KickLevel)
-                                                : proto::kKickDeclined}
+            return proto::KickAnswer{
+                mask, kick ? proto::KickAnswerByte(prompt.KickLevel) : proto::kKickDeclined}
                 .Encode();
         }
         case PromptKind::Play: {

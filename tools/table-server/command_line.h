@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QStringList>
-
 #include <string>
 #include <variant>
 
@@ -12,7 +11,8 @@ namespace tw::server {
 
 // The options, or the text of the first error (the caller prints it with
 // the usage and exits with status 2).
-std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arguments, QString *help);
+std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arguments,
+                                                          QString *help);
 
 // $XDG_STATE_HOME/tarnwick-server/accounts.sqlite, with ~/.local/state when
 // the variable is unset or not an absolute path.

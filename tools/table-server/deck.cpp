@@ -52,7 +52,8 @@ DealtCards DealGame(DealRandom &random, const DealRules &rules) {
             const int id = (wildRank - rules::kLowestRank) * 4 + suits[static_cast<std::size_t>(k)];
             for (auto &card : deck) {
                 if (rules::CardIdOf(card) == id) {
-                    card = rules::MakeCard(id, 1, wildRank, 1 << suits[static_cast<std::size_t>(k)]);
+                    card =
+                        rules::MakeCard(id, 1, wildRank, 1 << suits[static_cast<std::size_t>(k)]);
                     dealt.WildCards.push_back(card);
                 }
             }

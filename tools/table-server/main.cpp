@@ -1,10 +1,9 @@
 // tarnwick-server: reads the command line and either plays bot-only games
 // (--simulate) or serves tables on loopback until it is stopped.
-#include <QCoreApplication>
-#include <QDateTime>
-
 #include <sys/stat.h>
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -70,7 +69,8 @@ int main(int argc, char *argv[]) {
     QString help;
     auto parsed = tw::server::ParseCommandLine(QCoreApplication::arguments(), &help);
     if (auto *error = std::get_if<std::string>(&parsed)) {
-        std::fprintf(stderr, "tarnwick-server: %s\n\n%s", error->c_str(), help.toLocal8Bit().constData());
+        std::fprintf(stderr, "tarnwick-server: %s\n\n%s", error->c_str(),
+                     help.toLocal8Bit().constData());
         return 2;
     }
     tw::server::ServerOptions options = std::get<tw::server::ServerOptions>(parsed);

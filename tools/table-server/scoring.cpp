@@ -24,8 +24,8 @@ std::int64_t TaxOn(std::int64_t won) {
 
 std::int64_t FarmerStake(const ScoreInput &input, int farmer) {
     const int kicks = std::clamp(input.KickState[static_cast<std::size_t>(farmer)], 0, 2);
-    const int kicksBack =
-        std::min(kicks, std::clamp(input.KickState[static_cast<std::size_t>(input.Landlord)], 0, 2));
+    const int kicksBack = std::min(
+        kicks, std::clamp(input.KickState[static_cast<std::size_t>(input.Landlord)], 0, 2));
     return Times(Times(input.BaseScore, input.Multiplier), std::int64_t{1} << (kicks + kicksBack));
 }
 
@@ -38,7 +38,9 @@ ScoreResult ScoreGame(const ScoreInput &input) {
     const std::int64_t stakeSum = stakes[0] + stakes[1];
     std::array<std::int64_t, 3> gross{};  // signed movement before tax
 
-    const auto gold = [&](int seat) { return std::max<std::int64_t>(0, input.Gold[static_cast<std::size_t>(seat)]); };
+    const auto gold = [&](int seat) {
+        return std::max<std::int64_t>(0, input.Gold[static_cast<std::size_t>(seat)]);
+    };
     if (input.LandlordWon) {
         for (std::size_t f = 0; f < 2; ++f) {
             const auto seat = static_cast<std::size_t>(farmers[f]);
@@ -53,11 +55,14 @@ ScoreResult ScoreGame(const ScoreInput &input) {
         gross[static_cast<std::size_t>(landlord)] = -loss;
         // The capped loss is shared in proportion to the stakes; the first
         // farmer takes the coin that the division leaves over.
-        const std::int64_t second = stakeSum == 0 ? 0 : static_cast<std::int64_t>(
-            static_cast<long double>(loss) * static_cast<long double>(stakes[1]) /
-            static_cast<long double>(stakeSum));
+        const std::int64_t second =
+            stakeSum == 0 ? 0
+                          : static_cast<std::int64_t>(static_cast<long double>(loss) *
+                                                      static_cast<long double>(stakes[1]) /
+                                                      static_cast<long double>(stakeSum));
         gross[static_cast<std::size_t>(farmers[1])] = std::min(second, loss);
-        gross[static_cast<std::size_t>(farmers[0])] = loss - gross[static_cast<std::size_t>(farmers[1])];
+        gross[static_cast<std::size_t>(farmers[0])] =
+            loss - gross[static_cast<std::size_t>(farmers[1])];
         for (std::size_t f = 0; f < 2; ++f) {
             result.Total[static_cast<std::size_t>(farmers[f])] = stakes[f];
         }
@@ -83,7 +88,8 @@ int LevelOf(std::int64_t points) {
 }
 
 std::string LevelTitle(int level) {
-    static constexpr const char *kDigits[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    static constexpr const char *kDigits[] = {"",   "一", "二", "三", "四",
+                                              "五", "六", "七", "八", "九"};
     level = std::clamp(level, 1, kMaxLevel);
     std::string numeral;
     const int tens = level / 10;
@@ -106,7 +112,8 @@ bool SheetConsistent(const ScoreInput &input, const ScoreResult &result) {
         sum += final + result.Tax[seat];
         const bool landlord = static_cast<int>(seat) == input.Landlord;
         const bool winner = landlord == input.LandlordWon;
-        if (winner ? (total < 0 || final < 0 || final > total) : (total > 0 || final > 0 || final < total)) {
+        if (winner ? (total < 0 || final < 0 || final > total)
+                   : (total > 0 || final > 0 || final < total)) {
             return false;
         }
         if (!winner && -final > std::max<std::int64_t>(0, input.Gold[seat])) {

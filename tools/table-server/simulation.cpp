@@ -52,20 +52,34 @@ std::string SimulationReport::Summary() const {
 bool DecodesCleanly(const protocol::Packet &packet) {
     try {
         switch (packet[protocol::kMsgTypeAt]) {
-            case protocol::kDeal: protocol::Deal::Decode(packet); return true;
-            case protocol::kKick: protocol::KickReport::Decode(packet); return true;
-            case protocol::kCallLandlord: protocol::CallStage::Decode(packet); return true;
-            case protocol::kPointsBid: protocol::PointsBidding::Decode(packet); return true;
-            case protocol::kPlayReport: protocol::PlayReport::Decode(packet); return true;
-            case protocol::kScoreSheet: protocol::ScoreSheet::Decode(packet); return true;
-            default: return false;
+            case protocol::kDeal:
+                protocol::Deal::Decode(packet);
+                return true;
+            case protocol::kKick:
+                protocol::KickReport::Decode(packet);
+                return true;
+            case protocol::kCallLandlord:
+                protocol::CallStage::Decode(packet);
+                return true;
+            case protocol::kPointsBid:
+                protocol::PointsBidding::Decode(packet);
+                return true;
+            case protocol::kPlayReport:
+                protocol::PlayReport::Decode(packet);
+                return true;
+            case protocol::kScoreSheet:
+                protocol::ScoreSheet::Decode(packet);
+                return true;
+            default:
+                return false;
         }
     } catch (const protocol::MalformedPacket &) {
         return false;
     }
 }
 
-SimulationReport Simulate(int games, std::uint32_t seed, const GameRules &rules, const DealRules &dealRules) {
+SimulationReport Simulate(int games, std::uint32_t seed, const GameRules &rules,
+                          const DealRules &dealRules) {
     SimulationReport report;
     DealRandom random(seed);
     std::array<SeatAccount, 3> accounts;

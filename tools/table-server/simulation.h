@@ -31,6 +31,7 @@ struct SimulationReport {
 // decoder refuses it or the MsgType is not one the game sends.
 bool DecodesCleanly(const protocol::Packet &packet);
 
-SimulationReport Simulate(int games, std::uint32_t seed, const GameRules &rules, const DealRules &deal);
+SimulationReport Simulate(int games, std::uint32_t seed, const GameRules &rules,
+                          const DealRules &deal);
 
 }  // namespace tw::server

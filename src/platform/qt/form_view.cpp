@@ -70,9 +70,11 @@ void DrawLabelText(QPainter &painter, const QRect &area, const platform::Element
     const QString text = QString::fromStdString(element.Caption);
     const int align = static_cast<int>(AlignmentOf(element.Align) | Qt::AlignTop);
     const QFontMetrics metrics(painter.font());
+    // Only a caption that wraps is cut: a single word wider or taller than
+    // its label (a clock's seconds) is drawn whole.
     const bool oneLine = metrics.lineSpacing() * 2 > area.height();
-    if (oneLine &&
-        metrics.boundingRect(area, align | Qt::TextWordWrap, text).height() > area.height()) {
+    const int wrappedHeight = metrics.boundingRect(area, align | Qt::TextWordWrap, text).height();
+    if (oneLine && wrappedHeight > area.height() && wrappedHeight > metrics.lineSpacing()) {
         painter.drawText(area, align, metrics.elidedText(text, Qt::ElideRight, area.width()));
         return;
     }

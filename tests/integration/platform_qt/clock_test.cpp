@@ -1,12 +1,11 @@
 // QtClock: timers fire on the event loop, follow their interval and enabled
 // state, and may be changed or destroyed by their own callback.
-#include "platform/qt/qt_clock.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 
-#include <gtest/gtest.h>
-
+#include "platform/qt/qt_clock.h"
 #include "qt_test_support.h"
 
 namespace tw::platform::qt {

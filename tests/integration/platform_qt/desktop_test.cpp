@@ -1,13 +1,10 @@
 // QtDesktop: message boxes without a screen, web pages, the instance lock,
 // the state folder and ending the process.
-#include "platform/qt/qt_desktop.h"
-
-#include <QLockFile>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QLockFile>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "platform/qt/local_window_messages.h"
+#include "platform/qt/qt_desktop.h"
 
 namespace tw::platform::qt {
 namespace {
@@ -67,9 +65,9 @@ TEST(QtDesktopTest, WithoutAScreenAMessageBoxBecomesOneLineOnStandardError) {
 TEST(QtDesktopTest, OnlyWebAddressesReachTheBrowser) {
     std::vector<std::string> opened;
     QtDesktop desktop([&](const QUrl &url) { opened.push_back(url.toString().toStdString()); });
-    for (const char *address : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/",
-                                "http://", "", "not an address", "/etc/passwd",
-                                "smb://server/share"}) {
+    for (const char *address :
+         {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/", "http://", "",
+          "not an address", "/etc/passwd", "smb://server/share"}) {
         desktop.OpenWebPage(address);
     }
     EXPECT_TRUE(opened.empty());

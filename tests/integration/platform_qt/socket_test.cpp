@@ -1,15 +1,13 @@
 // QtSocket against a QTcpServer on 127.0.0.1: connecting, bytes both ways,
 // the peer closing, our own close, and failed connects.
-#include "platform/qt/qt_socket.h"
+#include <gtest/gtest.h>
 
 #include <QTcpServer>
 #include <QTcpSocket>
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <vector>
 
+#include "platform/qt/qt_socket.h"
 #include "qt_test_support.h"
 
 namespace tw::platform::qt {

@@ -1,12 +1,11 @@
 // QtSound: the volume scale, and files that cannot be played, with or
 // without a sound device.
-#include "platform/qt/qt_sound.h"
-
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <fstream>
+
+#include "platform/qt/qt_sound.h"
 
 namespace tw::platform::qt {
 namespace {

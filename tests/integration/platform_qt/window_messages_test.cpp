@@ -1,11 +1,6 @@
 // LocalWindowMessages over real Unix-domain sockets in a temporary runtime
 // folder: finding, posting, sending, the frames on the wire, bad senders and
 // the folder's safety checks.
-#include "platform/qt/local_window_messages.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +8,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/qt/local_window_messages.h"
 #include "qt_test_support.h"
 
 namespace tw::platform::qt {
@@ -51,7 +49,8 @@ void WhileServing(const std::function<void()> &work) {
         work();
         done = true;
         // Wakes the loop, which may be asleep with nothing else to do.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
     });
     bool finished = RunUntil([&] { return done.load(); });
     worker.join();
@@ -150,7 +149,9 @@ TEST_F(WindowMessagesTest, FindsPostsAndSendsToAListeningWindow) {
 
     // Send blocks until the receiver has answered, so it runs on another thread.
     std::optional<std::uint32_t> answer;
-    WhileServing([&] { answer = sender.Send("qorvu", {kSysCommand, kCommandRestore, 0x01000000}); });
+    WhileServing([&] {
+        answer = sender.Send("qorvu", {kSysCommand, kCommandRestore, 0x01000000});
+    });
     EXPECT_EQ(answer, std::optional<std::uint32_t>(kCommandRestore + 0x01000000));
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(Fields(received[1]), Fields({kSysCommand, kCommandRestore, 0x01000000}));
@@ -184,9 +185,11 @@ TEST_F(WindowMessagesTest, TheWireFormatAndBadSenders) {
         {"a send is answered with a little-endian result", send, true,
          Bytes{0x45, 0x33, 0x22, 0x11}, true},
         {"a post gets no answer", Frame(1, 22, 5, 6), true, {}, true},
-        {"a connection that ends before a whole frame is ignored", Bytes(8, 0x02), true, {},
-         false},
-        {"a sender that stalls in the middle of a frame is cut off", Bytes(8, 0x02), false, {},
+        {"a connection that ends before a whole frame is ignored", Bytes(8, 0x02), true, {}, false},
+        {"a sender that stalls in the middle of a frame is cut off",
+         Bytes(8, 0x02),
+         false,
+         {},
          false},
         {"an unknown mode is ignored", Frame(7, 22, 0, 0), true, {}, false},
         {"more than one frame is refused", tooLong, true, {}, false},

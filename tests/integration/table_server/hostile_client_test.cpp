@@ -19,7 +19,9 @@ namespace {
 using test::ScriptedClient;
 
 // Our own draw: std::uniform_int_distribution differs between libraries.
-std::uint32_t Draw(std::mt19937 &random, std::uint32_t bound) { return random() % bound; }
+std::uint32_t Draw(std::mt19937 &random, std::uint32_t bound) {
+    return random() % bound;
+}
 
 protocol::Packet HostilePacket(std::mt19937 &random) {
     static constexpr std::uint8_t kTypes[] = {2, 3, 7, 16, 18, 19, 24, 28, 0, 6, 9, 255};
@@ -47,9 +49,9 @@ protected:
         options.Seed = 5;
         options.BotDelay = std::chrono::milliseconds(0);
         options.BotFill = std::chrono::milliseconds(0);
-        server_ = std::make_unique<TableServer>(std::move(options),
-                                                std::make_unique<MemoryAccountStore>(),
-                                                [this](const std::string &line) { log_.push_back(line); });
+        server_ = std::make_unique<TableServer>(
+            std::move(options), std::make_unique<MemoryAccountStore>(),
+            [this](const std::string &line) { log_.push_back(line); });
         ASSERT_TRUE(server_->Listen());
     }
 

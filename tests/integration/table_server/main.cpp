@@ -1,7 +1,7 @@
 // The event loop the loopback tests run their server and clients on.
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpSocket>
-
 #include <functional>
 #include <vector>
 
@@ -36,9 +35,11 @@ public:
             buffer_ += socket_.readAll();
             while (buffer_.size() >= static_cast<qsizetype>(protocol::kPacketSize)) {
                 protocol::Packet packet{};
-                std::copy_n(buffer_.constData(), protocol::kPacketSize, reinterpret_cast<char *>(packet.data()));
+                std::copy_n(buffer_.constData(), protocol::kPacketSize,
+                            reinterpret_cast<char *>(packet.data()));
                 buffer_.remove(0, static_cast<qsizetype>(protocol::kPacketSize));
-                // As the client's dispatcher does: every packet but a reconnect result sets the tag.
+                // As the client's dispatcher does: every packet but a reconnect result sets the
+                // tag.
                 if (packet[protocol::kMsgTypeAt] != protocol::kReconnectResult) {
                     tag = protocol::ReadSessionTag(packet);
                 }
@@ -57,7 +58,8 @@ public:
 
     // Login and reconnect go out as built; everything else carries the tag.
     void SendRaw(const protocol::Packet &packet) {
-        socket_.write(reinterpret_cast<const char *>(packet.data()), static_cast<qint64>(packet.size()));
+        socket_.write(reinterpret_cast<const char *>(packet.data()),
+                      static_cast<qint64>(packet.size()));
         socket_.flush();
     }
     void Send(protocol::Packet packet) {

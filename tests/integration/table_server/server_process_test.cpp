@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
 #include <memory>
 #include <optional>
 
@@ -42,7 +41,8 @@ ProcessRun RunServer(const QStringList &arguments) {
 }
 
 TEST(ServerProcess, SimulatePrintsOneSummaryLineAndSucceeds) {
-    const QStringList arguments = {"--simulate", "40", "--seed", "3", "--stage", "points", "--database", ":memory:"};
+    const QStringList arguments = {"--simulate", "40",     "--seed",     "3",
+                                   "--stage",    "points", "--database", ":memory:"};
     const ProcessRun run = RunServer(arguments);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith("40 games, 40 finished")) << run.out.toStdString();
@@ -55,9 +55,9 @@ TEST(ServerProcess, SimulatePrintsOneSummaryLineAndSucceeds) {
 
 TEST(ServerProcess, BadOptionsExitWithUsage) {
     for (const QStringList &arguments :
-         {QStringList{"--stage", "auction"}, QStringList{"--wild-count", "5"}, QStringList{"--refuse-login", "3"},
-          QStringList{"--drop-seat-at", "never"}, QStringList{"--first-pane", QString(101, 'a')},
-          QStringList{"--database", ""}}) {
+         {QStringList{"--stage", "auction"}, QStringList{"--wild-count", "5"},
+          QStringList{"--refuse-login", "3"}, QStringList{"--drop-seat-at", "never"},
+          QStringList{"--first-pane", QString(101, 'a')}, QStringList{"--database", ""}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const ProcessRun run = RunServer(arguments);
         EXPECT_EQ(run.exitCode, 2);
@@ -116,7 +116,8 @@ private:
 };
 
 // The profile the server sends `loginId` for its own seat after a login.
-std::optional<proto::PlayerProfile> LogInAndReadOwnProfile(quint16 port, const std::string &loginId) {
+std::optional<proto::PlayerProfile> LogInAndReadOwnProfile(quint16 port,
+                                                           const std::string &loginId) {
     ScriptedClient client(port);
     if (!client.Connected()) {
         return std::nullopt;

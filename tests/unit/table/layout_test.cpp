@@ -227,12 +227,18 @@ TEST_F(LayoutTest, OnAWideScreenTheSideButtonsStandAtTheTablesRightEdge) {
     }
 }
 
-TEST_F(LayoutTest, CallButtonsHaveTheirPicturesBeforeAnyPrompt) {
+TEST_F(LayoutTest, CallAndBidButtonsHaveTheirPicturesBeforeAnyPrompt) {
     for (bool large : {true, false}) {
         LaidOut(large ? 1024 : 1920, large ? 768 : 1080);
         EXPECT_EQ(At("CDjiaodizhu", 0).Picture, 368);
         EXPECT_EQ(At("CDjiaodizhu", 1).Picture, 370);
         EXPECT_FALSE(At("CDjiaodizhu", 0).Visible);
+        // 10, 20, 30 points and the pass: a prompt only shows them.
+        const int bids[4] = {212, 214, 216, 184};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(At("btnJiaofen", i).Picture, bids[i]);
+        }
     }
 }
 

@@ -58,7 +58,8 @@ TEST(PictureTablesTest, FacesNoCardHasStayEmpty) {
 TEST(PictureTablesTest, EveryCardFaceOfTheDeckIsAResourceOfItsSetSize) {
     for (double scale : {kLargeScale, kSmallScale}) {
         const PictureTables tables = MakePictureTables(scale);
-        const platform::PictureSize wanted = scale < 1 ? platform::kSmallCard : platform::kLargeCard;
+        const platform::PictureSize wanted =
+            scale < 1 ? platform::kSmallCard : platform::kLargeCard;
         std::vector<int> seen;
         for (int suit = kDiamonds; suit <= kSpades; ++suit) {
             for (int rank = 3; rank <= kTwo; ++rank) {
@@ -69,7 +70,8 @@ TEST(PictureTablesTest, EveryCardFaceOfTheDeckIsAResourceOfItsSetSize) {
             }
         }
         std::sort(seen.begin(), seen.end());
-        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "two cards share a face";
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end())
+            << "two cards share a face";
     }
 }
 
@@ -121,8 +123,9 @@ TEST(PictureTablesTest, TheResourceSetHasItsStatedIds) {
         count += platform::ResourcePictureSize(id) ? 1 : 0;
     }
     EXPECT_EQ(count, 268);
-    for (int id : {0, 1, 2, 32, 34, 48, 50, 64, 129, 193, 211, 239, 355, 359, 362, 367, 372, 377,
-                   380, 385, platform::design::kGreenTable}) {
+    for (int id : {0,   1,   2,   32,  34,  48,  50,
+                   64,  129, 193, 211, 239, 355, 359,
+                   362, 367, 372, 377, 380, 385, platform::design::kGreenTable}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(platform::ResourcePictureSize(id).has_value());
     }
@@ -139,8 +142,10 @@ TEST(PictureTablesTest, LoadingAMissingResourceLeavesTheElementAsItWas) {
     };
     // Higher kick levels ask for entries that exist in the table but not as
     // resources; indexes outside a table and empty entries fail the same way.
-    const Row rows[] = {{"kick level 2", false, 2},  {"kick level 7", false, 7},
-                        {"kick bubble", true, 18},   {"past the end", false, 26},
+    const Row rows[] = {{"kick level 2", false, 2},
+                        {"kick level 7", false, 7},
+                        {"kick bubble", true, 18},
+                        {"past the end", false, 26},
                         {"before the start", false, -1}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -22,8 +22,10 @@ std::vector<int> Ids(const std::vector<rules::CardCode> &cards) {
 TEST(Deal, SeedOneDealsTheSameCardsEveryTime) {
     DealRandom random(1);
     const DealtCards dealt = DealGame(random, DealRules{true, 4});
-    EXPECT_EQ(Ids(dealt.Hands[0]), (std::vector<int>{34, 23, 7, 15, 37, 21, 12, 50, 43, 39, 24, 14, 9, 29, 5, 46, 10}));
-    EXPECT_EQ(Ids(std::vector<rules::CardCode>(dealt.Bottom.begin(), dealt.Bottom.end())), (std::vector<int>{16, 40, 31}));
+    EXPECT_EQ(Ids(dealt.Hands[0]),
+              (std::vector<int>{34, 23, 7, 15, 37, 21, 12, 50, 43, 39, 24, 14, 9, 29, 5, 46, 10}));
+    EXPECT_EQ(Ids(std::vector<rules::CardCode>(dealt.Bottom.begin(), dealt.Bottom.end())),
+              (std::vector<int>{16, 40, 31}));
     EXPECT_EQ(dealt.WildCard, 0x1C010A01u);
     EXPECT_EQ(dealt.FirstSeat, 2);
 }

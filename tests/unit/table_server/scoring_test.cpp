@@ -1,9 +1,9 @@
 // Stakes, the cap at the loser's gold, the tax on winners and the levels.
+#include "scoring.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
-
-#include "scoring.h"
 
 namespace tw::server {
 namespace {
@@ -20,16 +20,29 @@ TEST(Scoring, CasesOfStakesCapAndTax) {
         // Landlord seat 0 wins 10 from each farmer; 3% of 20 rounds to 1.
         {"landlord wins", {0, true, 10, 1, {0, 0, 0}, rich, {}}, {20, -10, -10}, {19, -10, -10}},
         // Farmers win; each takes 100 x 4 = 400, tax 12.
-        {"farmers win doubled twice", {1, false, 100, 4, {0, 0, 0}, rich, {}}, {400, -800, 400}, {388, -800, 388}},
+        {"farmers win doubled twice",
+         {1, false, 100, 4, {0, 0, 0}, rich, {}},
+         {400, -800, 400},
+         {388, -800, 388}},
         // Farmer seat 2 kicked and the landlord kicked back: that stake x4.
-        {"kick and kick back", {0, true, 10, 1, {1, 0, 1}, rich, {}}, {50, -10, -40}, {48, -10, -40}},
+        {"kick and kick back",
+         {0, true, 10, 1, {1, 0, 1}, rich, {}},
+         {50, -10, -40},
+         {48, -10, -40}},
         // Farmer 2 kicked twice, landlord kicked back twice: x16; farmer 1 x1.
-        {"kicks to level four", {0, true, 10, 1, {2, 0, 2}, rich, {}}, {170, -10, -160}, {165, -10, -160}},
+        {"kicks to level four",
+         {0, true, 10, 1, {2, 0, 2}, rich, {}},
+         {170, -10, -160},
+         {165, -10, -160}},
         // The landlord has only 300: the farmers share it in proportion.
-        {"cap at the landlord's gold", {0, false, 100, 4, {0, 0, 0}, {300, 5000, 5000}, {}}, {-800, 400, 400},
+        {"cap at the landlord's gold",
+         {0, false, 100, 4, {0, 0, 0}, {300, 5000, 5000}, {}},
+         {-800, 400, 400},
          {-300, 145, 145}},
         // A farmer with 3 gold pays 3.
-        {"cap at a farmer's gold", {2, true, 10, 2, {0, 0, 0}, {3, 1000, 1000}, {}}, {-20, -20, 40},
+        {"cap at a farmer's gold",
+         {2, true, 10, 2, {0, 0, 0}, {3, 1000, 1000}, {}},
+         {-20, -20, 40},
          {-3, -20, 22}},
     };
     for (const auto &row : rows) {
@@ -63,8 +76,9 @@ TEST(Scoring, EverySheetIsConsistentOverSeededGames) {
             EXPECT_GE(result.PointsAfter[seat], 0);
             EXPECT_EQ(result.Level[seat], LevelOf(result.PointsAfter[seat]));
             if (result.Final[seat] > 0) {
-                EXPECT_EQ(result.Tax[seat], (result.Final[seat] + result.Tax[seat]) * 3 / 100 +
-                                                ((result.Final[seat] + result.Tax[seat]) * 3 % 100 >= 50 ? 1 : 0));
+                EXPECT_EQ(result.Tax[seat],
+                          (result.Final[seat] + result.Tax[seat]) * 3 / 100 +
+                              ((result.Final[seat] + result.Tax[seat]) * 3 % 100 >= 50 ? 1 : 0));
             }
         }
     }
@@ -91,9 +105,10 @@ TEST(Scoring, LevelsAndTheirTitles) {
         std::string title;
     };
     const std::vector<Row> rows = {
-        {-5, 1, "第一级"}, {0, 1, "第一级"},      {99, 1, "第一级"},       {100, 2, "第二级"},
-        {299, 2, "第二级"}, {300, 3, "第三级"},   {4500, 10, "第十级"},    {5500, 11, "第十一级"},
-        {19000, 20, "第二十级"}, {21000, 21, "第二十一级"}, {78000, 40, "第四十级"}, {1LL << 50, 40, "第四十级"},
+        {-5, 1, "第一级"},         {0, 1, "第一级"},        {99, 1, "第一级"},
+        {100, 2, "第二级"},        {299, 2, "第二级"},      {300, 3, "第三级"},
+        {4500, 10, "第十级"},      {5500, 11, "第十一级"},  {19000, 20, "第二十级"},
+        {21000, 21, "第二十一级"}, {78000, 40, "第四十级"}, {1LL << 50, 40, "第四十级"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.points);

@@ -1,8 +1,8 @@
 // Thousands of seeded bot-only games: every one finishes, conserves its
 // cards, keeps its sheet consistent and sends only packets that decode.
-#include <gtest/gtest.h>
-
 #include "simulation.h"
+
+#include <gtest/gtest.h>
 
 namespace tw::server {
 namespace {
