@@ -133,7 +133,7 @@ void ShowStakes(Client &client) {
     platform::Form &main = client.forms.MainForm;
     client.game.Multiplier = 1;
     main("lblDifen").Caption = std::to_string(client.game.BaseScore);
-    main("lblBeishu").Caption = "1";
+    main("lblBeishu").Caption = std::to_string(client.game.Multiplier);
     for (const char *name : {"lblDifen", "lblBeishu", "imgDifen", "imgBeishu"}) {
         main(name).Visible = true;
     }
