@@ -22,6 +22,20 @@ struct PlayDisplayState {
     std::array<FrameSlots, 3> WildFrames{};       // per ViewPos: wild-card frames used
     bool FirstPlay = true;                        // the first pass of a game is silent
     bool LastRoundArmed = false;                  // the previous trick may be looked at
+    // The hint: the candidate the next press raises, and whether the list
+    // belongs to the current turn.
+    std::int16_t HintIndex = 0;
+    bool HintReady = false;
 };
+
+// The wild-card frames imgLzkuang(0..3) the three seats have used in this
+// game; frames are not reused within a game.
+inline int FramesUsed(const PlayDisplayState &plays) {
+    int used = 0;
+    for (const FrameSlots &frames : plays.WildFrames) {
+        used += frames.Count;
+    }
+    return used;
+}
 
 }  // namespace tw::cards
