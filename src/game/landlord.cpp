@@ -100,7 +100,7 @@ void HandleCallStage(Client &client, const protocol::CallStage &stage) {
         return;
     }
     if ((stage.AskedSeatMask & 7) == OwnSeat(client)) {
-        OpenCallPrompt(client, (stage.Prompt & 0x10) != 0);
+        OpenCallPrompt(client, (stage.Prompt & protocol::CallStage::kWithPictures) != 0);
         return;
     }
     // Another seat is asked: nothing waits for the local player now.

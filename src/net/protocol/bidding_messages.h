@@ -35,7 +35,8 @@ struct CallStage {
 
     static constexpr std::uint8_t kCalled = 16;
     static constexpr std::uint8_t kPassed = 1;
-    static constexpr std::uint8_t kAsk = 0x11;  // ask, with the button pictures
+    static constexpr std::uint8_t kAsk = 0x11;           // ask, with the button pictures
+    static constexpr std::uint8_t kWithPictures = 0x10;  // bit of a prompt: load the pictures
     static constexpr std::uint8_t kEverybodyPassed = 250;
 
     std::uint8_t AskedSeatMask = 0;
