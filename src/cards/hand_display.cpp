@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "cards/play_submission.h"
 #include "cards/rules/arrange.h"
 #include "cards/rules/card.h"
 #include "client/client.h"
@@ -149,32 +150,15 @@ void SortButton_Click(Client &client) {
     }
 }
 
-namespace {
-
-// The common entry of the six play buttons; the sort (3) and restore (5)
-// buttons need no turn of the player's own.
-void OperationClick(Client &client, int index) {
-    client.forms.ChuPai.Visible = false;
-    if (!client.net.LoggedIn) {
-        return;
-    }
-    if (index == 3) {
-        SortButton_Click(client);
-    } else if (index == 5) {
-        LowerAllCards(client);
-    }
-}
-
-}  // namespace
-
 void WireHandControls(Client &client) {
     platform::Form &main = client.forms.MainForm;
-    main.OnClick("Operation",
-                 [&client](platform::Element &button) { OperationClick(client, button.Index); });
     main.OnMouseDown("cardImage0", [&client](platform::Element &card, platform::MouseButton button,
                                              int, int, int) {
         if (button == platform::MouseButton::Left && IsHandSlot(client, card.Index)) {
             RaiseCard(client, card.Index);
+        } else if (button == platform::MouseButton::Right) {
+            // Any card, raised or not: the raised ones are played.
+            PlayByRightClick(client);
         }
     });
 }

@@ -30,7 +30,7 @@ void ArrangeHandByGroup(Client &client, bool wildApart);
 // The sort button: by group, then by rank, and so on.
 void SortButton_Click(Client &client);
 
-// The hand's cards and the buttons beside the hand.
+// The hand's cards: a left click raises or lowers one, a right click plays.
 void WireHandControls(Client &client);
 
 }  // namespace tw::cards

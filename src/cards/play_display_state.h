@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "cards/play_submission_state.h"
+
 namespace tw::cards {
 
 struct PictureSlots {
@@ -26,6 +28,8 @@ struct PlayDisplayState {
     // belongs to the current turn.
     std::int16_t HintIndex = 0;
     bool HintReady = false;
+    // The local play turn's selection, readings and hint candidates.
+    PlaySubmissionState Submission;
 };
 
 // The wild-card frames imgLzkuang(0..3) the three seats have used in this

@@ -2,6 +2,8 @@
 // passing, the illegal-play notice and the answer when the clock runs out.
 #pragma once
 
+#include "cards/play_submission_state.h"
+
 namespace tw {
 class Client;
 }
@@ -23,6 +25,10 @@ void ClosePlayPrompt(Client &client);
 // 2 pass, 3 sort, 4 previous trick, 5 restore.
 void Operation_Click(Client &client, int index);
 
+// The raised cards of the local hand, natural cards first, each group in hand
+// order; a card that is neither natural nor wild is left out.
+Selection CollectRaisedCards(Client &client);
+
 // The play button and the right click on a hand card: plays the raised cards,
 // or opens the reading dialog when they read several ways.
 void RequestPlay(Client &client);
@@ -33,6 +39,15 @@ void SendReading(Client &client, int k);
 
 // The pass button; a leader cannot pass.
 void PassTurn(Client &client);
+
+// Closes the turn and sends the pass (when the turn is still the player's):
+// the pass button's work after its sound, and the hint's when it has nothing
+// to offer.
+void SendPass(Client &client);
+
+// A right click on a hand card or on the table: plays the raised cards while
+// the play prompt waits for the player.
+void PlayByRightClick(Client &client);
 
 // The turn clock ran out on the local player's play turn: the lowest card on
 // a lead, a pass otherwise.

@@ -3,6 +3,8 @@
 #include "client/events.h"
 
 #include "cards/hand_display.h"
+#include "cards/play_submission.h"
+#include "cards/reading_dialog.h"
 #include "client/client.h"
 #include "game/bidding.h"
 #include "game/kicks.h"
@@ -22,6 +24,8 @@ void WireEvents(Client &client) {
     main.Events.Unload = [&client] { net::MainForm_Form_Unload(client); };
 
     cards::WireHandControls(client);
+    cards::WirePlayControls(client);
+    cards::WireReadingDialog(client);
     game::WireCallButtons(client);
     game::WireBidButtons(client);
     game::WireKickButtons(client);

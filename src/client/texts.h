@@ -37,4 +37,12 @@ inline constexpr const char *kReallyLeave = "您真的要退出吗？";
 inline constexpr const char *kLeavingCostsPoints = "游戏正在进行，逃跑会扣分！";
 inline constexpr const char *kSpectatingOver = "有用户退出，旁观结束！";
 
+// The illegal-play notice and the choice among readings of wild cards.
+inline constexpr const char *kIllegalPlayTitle = "出牌非法";
+inline constexpr const char *kIllegalPlay = "出牌不符合规则，请重新选牌！";
+inline constexpr const char *kChooseReading = "请选择出牌方式";
+inline constexpr const char *kNextPage = "下一页";
+inline constexpr const char *kPreviousPage = "上一页";
+inline constexpr const char *kCancelChoice = "取 消";
+
 }  // namespace tw::texts

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cards/play_submission.h"
 #include "client/client.h"
 #include "game/kicks.h"
 #include "game/landlord.h"
@@ -50,10 +51,11 @@ void ExpireTurnClock(Client &client) {
     if (client.services.socket.State() != platform::SocketState::Connected) {
         return;
     }
-    game.MyTurn = false;
-    client.forms.ChuPai.Visible = false;
-    for (int i = 0; i < 3; ++i) {
-        main("Operation", i).Visible = false;
+    // Closing the prompt forgets whose turn the clock counted.
+    const bool playTurn = game.MyPlayClock;
+    cards::ClosePlayPrompt(client);
+    if (playTurn) {
+        cards::TurnTimeout(client);
     }
     if (game.OfferedKick > 0) {
         CDOpration_Click(client, kDeclineKick);

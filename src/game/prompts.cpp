@@ -1,6 +1,7 @@
 // The prompts of the landlord stage and the kicks.
 #include "game/prompts.h"
 
+#include "cards/play_submission.h"
 #include "client/client.h"
 
 namespace tw::game {
@@ -33,9 +34,7 @@ void CloseAllPrompts(Client &client) {
     CloseCallPrompt(client);
     CloseBidPrompt(client);
     CloseKickOffer(client);
-    client.game.MyTurn = false;
-    client.game.AwaitingMyPlay = false;
-    client.forms.ChuPai.Visible = false;
+    cards::ClosePlayPrompt(client);
 }
 
 void SetContinueLocked(Client &client, bool locked) {

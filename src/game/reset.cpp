@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cards/play_submission.h"
 #include "client/client.h"
 
 namespace tw::game {
@@ -67,6 +68,9 @@ void ResetTable(Client &client) {
     HideAll(main, "imgLaizi", 4);
 
     game.BombList[0] = 0;
+    game.LastPlayKind = 0;
+    game.LastPlayCount = 0;
+    cards::ClosePlayPrompt(client);
     game.ShownCardBase = {0, 0};
     client.plays.FirstPlay = true;
     game.LastSpeaker = 0;

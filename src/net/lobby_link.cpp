@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "cards/play_submission.h"
 #include "client/client.h"
 #include "game/prompts.h"
 #include "game/reset.h"
@@ -186,6 +187,7 @@ void CloseTable(Client &client) {
     std::filesystem::remove(client.RecordsPath(), ignored);
     game.TimeoutCount = 0;
     game.HiddenStopsTimeouts = false;
+    cards::ClosePlayPrompt(client);
 }
 
 void DropTable(Client &client) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "client/texts.h"
 #include "platform/pictures.h"
 
 namespace tw::table {
@@ -105,6 +106,45 @@ platform::Element &AddDialogText(Form &dialog, const std::string &name, int font
     return label;
 }
 
+// The choice among readings of wild cards: a heading, a page of up to four
+// readings in the labels' column (the second page, readings 4..9, stands in the
+// same place), and the page switch and cancel below; and the illegal-play
+// notice, whose whole face is the label that closes it.
+void AddPlayDialogElements(Forms &forms) {
+    Form &select = forms.frmSelect;
+    select.Caption = "Form1";
+    constexpr int kRowHeight = 24;
+    constexpr int kRowStep = kRowHeight * 6 / 5;
+    constexpr int kFirstRow = 44;
+    constexpr int kPageRows = 6;
+    constexpr int kFooterTop = kFirstRow + kPageRows * kRowStep + 6;
+    MakeDialog(select, 240, kFooterTop + 40);
+    AddDialogText(select, "lbTitle", 10, kWarningInk).Move(20, 14, 200, 20);
+    select("lbTitle").Caption = texts::kChooseReading;
+    for (int k = 0; k < 10; ++k) {
+        platform::Element &reading = select.Add("lbSelect", k, ElementKind::Label);
+        reading.FontSize = 11;
+        reading.FontBold = true;
+        reading.ForeColor = kDialogInk;
+        reading.BackTransparent = true;
+        reading.Align = platform::TextAlign::Centre;
+        reading.Move(20, kFirstRow + (k % 4) * kRowStep, 200, kRowHeight);
+        reading.Visible = false;
+        reading.Enabled = false;
+    }
+    AddDialogText(select, "lbNext", 10, kWarningInk).Move(20, kFooterTop, 90, 22);
+    select("lbNext").Caption = texts::kNextPage;
+    AddDialogText(select, "lbCancel", 10, kWarningInk).Move(130, kFooterTop, 90, 22);
+    select("lbCancel").Caption = texts::kCancelChoice;
+
+    Form &notice = forms.ChuPai;
+    notice.Caption = texts::kIllegalPlayTitle;
+    MakeDialog(notice, 260, 90);
+    platform::Element &label = AddDialogText(notice, "Label1", 11, kWarningInk);
+    label.Move(10, 10, 240, 70);
+    label.Caption = texts::kIllegalPlay;
+}
+
 void AddDialogElements(Forms &forms) {
     Form &exit = forms.frmExit;
     MakeDialog(exit, 300, 140);
@@ -119,6 +159,8 @@ void AddDialogElements(Forms &forms) {
     AddDialogText(notice, "Label1", 10, kDialogInk).Move(20, 25, 280, 60);
     notice.Add("imgOK", ElementKind::Image).Move(70, 105, 70, 30);
     notice.Add("imgCancel", ElementKind::Image).Move(180, 105, 70, 30);
+
+    AddPlayDialogElements(forms);
 }
 
 }  // namespace
