@@ -62,6 +62,8 @@ int main(int argc, char *argv[]) {
     exitView.SetZoom(geometry.Zoom);
     tw::platform::qt::FormView noticeView(client.forms.frmOtherExit, pictures);
     noticeView.SetZoom(geometry.Zoom);
+    tw::platform::qt::FormView scoreView(client.forms.Score, pictures);
+    scoreView.SetZoom(geometry.Zoom);
     tw::platform::qt::FormView readingView(client.forms.frmSelect, pictures);
     readingView.SetZoom(geometry.Zoom);
     tw::platform::qt::FormView illegalPlayView(client.forms.ChuPai, pictures);

@@ -9,6 +9,7 @@
 #include "game/bidding.h"
 #include "game/kicks.h"
 #include "game/landlord.h"
+#include "game/score_sheet.h"
 #include "net/leaving.h"
 #include "net/startup.h"
 
@@ -30,6 +31,7 @@ void WireEvents(Client &client) {
     game::WireBidButtons(client);
     game::WireKickButtons(client);
     net::WireLeavingButtons(client);
+    game::WireScoreWindow(client);
 }
 
 }  // namespace tw

@@ -45,4 +45,33 @@ inline constexpr const char *kNextPage = "下一页";
 inline constexpr const char *kPreviousPage = "上一页";
 inline constexpr const char *kCancelChoice = "取 消";
 
+// The score sheet, with their leading blanks.
+inline constexpr const char *kGoldBarUnit = "金条";
+inline constexpr const char *kSheetBaseScore = "本局底分：";
+inline constexpr const char *kSheetLandlord = "  地主";
+inline constexpr const char *kSheetFarmer = "  ";
+inline constexpr const char *kSheetSoftBomb = "软炸：  ×2";
+inline constexpr const char *kSheetHardBomb = "硬炸：  ×4";
+inline constexpr const char *kSheetPlainBomb = "炸弹：  ×2";
+inline constexpr const char *kSheetWildRocket = "      火箭： ×4";
+inline constexpr const char *kSheetRocket = "      火箭： ×2";
+inline constexpr const char *kSheetLandlordSwept = "  地主打的： ×2";
+inline constexpr const char *kSheetLandlordWasSwept = "地主被打的： ×2";
+inline constexpr const char *kSheetKick = "    踢一脚： ×2";
+inline constexpr const char *kSheetKickBack = "  反踢一脚： ×2";
+inline constexpr const char *kSheetKickAgain = "  再踢一脚： ×2";
+inline constexpr const char *kSheetKickBackAgain = "再反踢一脚： ×2";
+inline constexpr const char *kSheetSpacer = " ";
+inline constexpr const char *kSheetTotal = "   总分：";
+inline constexpr const char *kSheetFinal = " 最终分：";
+inline constexpr const char *kSheetCapped = "   封  顶";
+inline constexpr const char *kSheetTax = "   扣税：3%";
+inline constexpr const char *kPressContinue = "请点击【继续】按钮继续游戏！";
+// A level's name: "第" + numeral + "级".
+inline constexpr const char *kLevelBefore = "第";
+inline constexpr const char *kLevelAfter = "级";
+inline constexpr const char *kNumeralTen = "十";
+inline constexpr const char *kNumeralDigits[10] = {"",   "一", "二", "三", "四",
+                                                   "五", "六", "七", "八", "九"};
+
 }  // namespace tw::texts

@@ -6,6 +6,7 @@
 #include "game/deal.h"
 #include "game/kicks.h"
 #include "game/landlord.h"
+#include "game/score_sheet.h"
 #include "net/lobby_link.h"
 #include "net/login.h"
 #include "net/protocol/packet.h"
@@ -43,8 +44,9 @@ PacketHandler HandlerFor(std::uint8_t msgType) {
             return Decoded<protocol::CallStage, game::HandleCallStage>;
         case protocol::kPointsBid:
             return Decoded<protocol::PointsBidding, game::HandleBidding>;
-        case protocol::kPlayReport:
         case protocol::kScoreSheet:
+            return Decoded<protocol::ScoreSheet, game::HandleScoreSheet>;
+        case protocol::kPlayReport:
         case protocol::kChat:
             return Unhandled;
         case protocol::kReadyOrLeave:

@@ -3,6 +3,7 @@
 
 #include "client/client.h"
 #include "client/texts.h"
+#include "game/score_sheet.h"
 #include "net/lobby_link.h"
 
 namespace tw::net {
@@ -95,6 +96,8 @@ void WireLeavingButtons(Client &client) {
             case 2:
                 if (client.game.LeaveOnContinue) {
                     LeaveOnContinue_Click(client);
+                } else {
+                    game::ContinueButton_Click(client);
                 }
                 break;
             case 7:

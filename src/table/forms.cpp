@@ -2,6 +2,7 @@
 // placement come later from the layout.
 #include "table/forms.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -69,12 +70,6 @@ void AddHeroElements(Form &form) {
     form.Add("Num", ElementKind::ListBox);
 }
 
-void AddScoreElements(Form &form) {
-    AddArray(form, "Tou", 3, ElementKind::Image);
-    AddArray(form, "ID", 3, ElementKind::Label);
-    AddArray(form, "State", 8, ElementKind::ListBox);
-}
-
 // Light words on the dark glass of the dialog face.
 constexpr std::uint32_t kDialogInk = 0xFFF2B0;
 constexpr std::uint32_t kWarningInk = 0xFF9A5A;
@@ -104,6 +99,51 @@ platform::Element &AddDialogText(Form &dialog, const std::string &name, int font
     label.BackTransparent = true;
     label.Align = platform::TextAlign::Centre;
     return label;
+}
+
+// The score sheet: three columns of detail lines over three lines of final
+// amounts, each column headed by its player's face and name. The window is
+// dragged by its face and closed with its OK picture.
+void AddScoreElements(Form &score) {
+    MakeDialog(score, 497, 482);
+    score.DragByBody = true;
+    // Columns at 120, 2640 and 5160 twips, 2295, 2295 and 2175 twips wide.
+    constexpr std::array<int, 3> kColumnLeft = {8, 176, 344};
+    constexpr std::array<int, 3> kColumnWidth = {153, 153, 145};
+    // Dark glass behind the lines, so that they read over the wood.
+    constexpr std::uint32_t kListGlass = 0x1C2624;
+    constexpr int kFaceSize = 40;
+    for (std::size_t i = 0; i < kColumnLeft.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const int left = kColumnLeft[i];
+        const int width = kColumnWidth[i];
+        platform::Element &face = score.Add("Tou", index, ElementKind::Image);
+        face.Stretch = true;
+        face.Move(left, 18, kFaceSize, kFaceSize);
+        platform::Element &name = score.Add("ID", index, ElementKind::Label);
+        name.FontSize = 10;
+        name.FontBold = true;
+        name.ForeColor = kDialogInk;
+        name.Move(left + kFaceSize + 4, 28, width - kFaceSize - 4, 20);
+    }
+    for (int i = 0; i < 8; ++i) {
+        const auto column = static_cast<std::size_t>(i % 4);
+        platform::Element &list = score.Add("State", i, ElementKind::ListBox);
+        // State(3) is never used: index 4 + v holds column v's totals.
+        list.Visible = column < 3;
+        if (column >= 3) {
+            continue;
+        }
+        if (i < 4) {
+            list.Move(kColumnLeft[column], 72, kColumnWidth[column], 254);
+        } else {
+            list.Move(kColumnLeft[column], 336, kColumnWidth[column], 98);
+        }
+        list.ForeColor = kDialogInk;
+        list.BackColor = kListGlass;
+        list.BackTransparent = false;
+    }
+    score.Add("Image1", ElementKind::Image).Move(213, 444, 70, 29);
 }
 
 // The choice among readings of wild cards: a heading, a page of up to four
