@@ -1,6 +1,7 @@
 // Builds the aggregate and connects the platform's events to the handlers.
 #include "client/client.h"
 
+#include "cards/play_display.h"
 #include "client/events.h"
 #include "net/lobby_link.h"
 #include "net/login.h"
@@ -38,6 +39,9 @@ Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) 
 
     timers.TimerMusic =
         clock.CreateTimer(kFollowUpDelay, [this] { sound::TimerMusic_Timer(*this); });
+    timers.Timerformer = clock.CreateTimer(cards::kPreviousTrickTime,
+                                           [this] { cards::Timerformer_Timer(*this); });
+    draws.seed(static_cast<std::minstd_rand::result_type>(clock.Now().count()));
 
     services.socket.SetEvents({
         .Connected = [this] { net::Winsock1_Connect(*this); },

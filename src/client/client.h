@@ -3,9 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <random>
 #include <string>
 
 #include "cards/play_display_state.h"
+#include "cards/play_view_state.h"
 #include "client/delay.h"
 #include "game/game_state.h"
 #include "net/net_state.h"
@@ -26,6 +28,7 @@ struct ClientTimers {
     std::unique_ptr<Delay> Pause;                     // a notice holds the table still
     std::unique_ptr<platform::Timer> TimerReconnect;  // starts the reconnect tries
     std::unique_ptr<platform::Timer> TimerCount;      // one reconnect try per interval
+    std::unique_ptr<platform::Timer> Timerformer;     // ends the previous-trick view
 };
 
 class Client {
@@ -40,9 +43,13 @@ public:
     net::NetState net;
     game::GameState game;
     cards::PlayDisplayState plays;
+    cards::PlayViewState playView;
     table::TableState table;
     sound::SoundState sound;
     ClientTimers timers;
+    // The table's chance draws (which bomb bubble, which blast follows a
+    // bomb's voice); seeded when the client is built.
+    std::minstd_rand draws;
 
     // The game records file of the current table.
     std::string RecordsPath() const;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cards/hand_display.h"
+#include "cards/play_display.h"
 #include "cards/rules/card.h"
 #include "client/client.h"
 #include "game/clocks.h"
@@ -133,7 +134,7 @@ void ShowStakes(Client &client) {
     platform::Form &main = client.forms.MainForm;
     client.game.Multiplier = 1;
     main("lblDifen").Caption = std::to_string(client.game.BaseScore);
-    main("lblBeishu").Caption = std::to_string(client.game.Multiplier);
+    cards::ShowMultiplier(client);
     for (const char *name : {"lblDifen", "lblBeishu", "imgDifen", "imgBeishu"}) {
         main(name).Visible = true;
     }

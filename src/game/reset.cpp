@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cards/play_display.h"
 #include "cards/play_submission.h"
 #include "client/client.h"
 
@@ -24,6 +25,7 @@ void HideAll(platform::Form &form, const std::string &name, int count) {
 }  // namespace
 
 void ResetTable(Client &client) {
+    cards::EndPreviousTrickView(client);
     platform::Form &main = client.forms.MainForm;
     GameState &game = client.game;
     const double scale = client.table.TableScale;

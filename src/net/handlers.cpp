@@ -1,6 +1,7 @@
 // The dispatcher's table: which handler answers which message type.
 #include "net/handlers.h"
 
+#include "cards/play_display.h"
 #include "client/client.h"
 #include "game/bidding.h"
 #include "game/deal.h"
@@ -47,6 +48,7 @@ PacketHandler HandlerFor(std::uint8_t msgType) {
         case protocol::kScoreSheet:
             return Decoded<protocol::ScoreSheet, game::HandleScoreSheet>;
         case protocol::kPlayReport:
+            return Decoded<protocol::PlayReport, cards::HandlePlayReport>;
         case protocol::kChat:
             return Unhandled;
         case protocol::kReadyOrLeave:

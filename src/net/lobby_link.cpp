@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "cards/play_display.h"
 #include "cards/play_submission.h"
 #include "client/client.h"
 #include "game/prompts.h"
@@ -123,6 +124,7 @@ void ConnectThroughProxy(Client &client) {
 }
 
 void CloseTable(Client &client) {
+    cards::EndPreviousTrickView(client);
     game::GameState &game = client.game;
     NetState &net = client.net;
     platform::Form &main = client.forms.MainForm;
