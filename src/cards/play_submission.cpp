@@ -9,6 +9,7 @@
 
 #include "cards/hand_display.h"
 #include "cards/hint_press.h"
+#include "cards/play_display.h"
 #include "cards/reading_dialog.h"
 #include "cards/rules/compare.h"
 #include "cards/rules/play_message.h"
@@ -33,6 +34,7 @@ constexpr int kPlayIndex = 0;
 constexpr int kHintIndex = 1;
 constexpr int kPassIndex = 2;
 constexpr int kSortIndex = 3;
+constexpr int kPreviousTrickIndex = 4;
 constexpr int kRestoreIndex = 5;
 
 std::uint8_t OwnSeat(const Client &client) {
@@ -308,8 +310,10 @@ void Operation_Click(Client &client, int index) {
         case kRestoreIndex:
             LowerAllCards(client);
             break;
+        case kPreviousTrickIndex:
+            ShowPreviousTrick(client);
+            break;
         default:
-            // 4, the previous trick, belongs to the play display.
             break;
     }
 }

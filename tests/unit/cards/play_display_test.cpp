@@ -536,14 +536,14 @@ TEST_F(PlayDisplayTest, ThePreviousTrickForThreeSecondsAndASecondPressDoesNothin
     ASSERT_TRUE(Visible("cardImage2", 0));
     ASSERT_FALSE(Visible("cardImage1", 0));
 
-    cards::ShowPreviousTrick(*client);
+    Click("Operation", 4);
     EXPECT_TRUE(Visible("cardImage1", 0));
     EXPECT_FALSE(Visible("cardImage1", 1));
     EXPECT_FALSE(Visible("cardImage2", 0));
     const auto previous = CardsSeen();
 
     Seconds(1);
-    cards::ShowPreviousTrick(*client);
+    Click("Operation", 4);
     EXPECT_EQ(CardsSeen(), previous);
     Ticks(39);
     EXPECT_EQ(CardsSeen(), previous);
