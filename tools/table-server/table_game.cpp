@@ -3,8 +3,7 @@
 
 #include <algorithm>
 
-#include "cards/rules/compare.h"
-#include "cards/rules/recognise.h"
+#include "cards/rules/play_claim.h"
 #include "net/protocol/bidding_messages.h"
 #include "net/protocol/deal_messages.h"
 #include "net/protocol/kick_messages.h"
@@ -27,23 +26,44 @@ int NextSeat(int seat) {
     return (seat + 2) % 3;
 }
 
-bool IsKnownKind(int kind) {
-    switch (kind) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 6:
-        case 7:
-        case 8:
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-            return true;
-        default:
-            return false;
+// Why the referee refused a play, as the log says it.
+std::string RefusalText(const rules::PlayClaim &claim, const rules::ClaimCheck &check) {
+    using rules::ClaimStatus;
+    const std::string card =
+        check.position >= 0
+            ? "card id " + std::to_string(claim.cardIds[static_cast<std::size_t>(check.position)])
+            : std::string("a card");
+    const std::string record = "wild record " + std::to_string(check.wildRecord + 1);
+    switch (check.status) {
+        case ClaimStatus::Ok:
+            break;
+        case ClaimStatus::CardCount:
+            return "a play of " + std::to_string(claim.count) + " cards";
+        case ClaimStatus::WildRecordCount:
+            return "a play with " + std::to_string(claim.wildCount) + " wild records";
+        case ClaimStatus::UnknownKind:
+            return "unknown kind " + std::to_string(rules::KindNumber(claim.kind));
+        case ClaimStatus::CardNotInHand:
+            return card + " is not in its hand";
+        case ClaimStatus::CardTwice:
+            return card + " played twice";
+        case ClaimStatus::NaturalRank:
+            return card + " is not read at its own rank";
+        case ClaimStatus::WildRecordMissing:
+            return "more wild cards than wild records";
+        case ClaimStatus::WildRecordCard:
+            return record + " does not match its card";
+        case ClaimStatus::WildRecordRank:
+            return record + " does not match its card's reading";
+        case ClaimStatus::WildRecordExtra:
+            return "wild records without wild cards";
+        case ClaimStatus::NotAReading:
+            return "the cards do not form a kind " + std::to_string(rules::KindNumber(claim.kind)) +
+                   " play as read";
+        case ClaimStatus::DoesNotBeat:
+            return "the play does not beat the play on the table";
     }
+    return "refused";
 }
 
 std::array<proto::WireCard, kBottomSize> WireBottom(
@@ -382,99 +402,31 @@ bool TableGame::HandlePlay(int seat, const proto::Packet &packet) {
     }
 
     auto &hand = hands_[static_cast<std::size_t>(seat)];
-    if (!IsKnownKind(request.Kind)) {
-        return Reject(seat, "unknown kind " + std::to_string(request.Kind));
-    }
-    // The cards in reading order, each found once in the hand.
-    std::vector<std::size_t> positions;
-    for (std::size_t p = 0; p < request.Count; ++p) {
-        const auto found = std::find_if(hand.begin(), hand.end(), [&](CardCode card) {
-            return rules::CardIdOf(card) == request.CardIds[p];
-        });
-        if (found == hand.end()) {
-            return Reject(seat,
-                          "card id " + std::to_string(request.CardIds[p]) + " is not in its hand");
-        }
-        const auto at = static_cast<std::size_t>(found - hand.begin());
-        if (std::find(positions.begin(), positions.end(), at) != positions.end()) {
-            return Reject(seat, "card id " + std::to_string(request.CardIds[p]) + " played twice");
-        }
-        positions.push_back(at);
-    }
-    // The ranks as read: a wild card takes the rank of its record, records in
-    // the order the wild cards stand in the reading.
-    std::vector<std::int16_t> ranks;
-    std::vector<proto::WireCard> shown;
-    std::size_t wildUsed = 0;
-    for (std::size_t at : positions) {
-        const CardCode card = hand[at];
-        if (!rules::IsWild(card)) {
-            ranks.push_back(static_cast<std::int16_t>(rules::RankOf(card)));
-            shown.push_back(card);
-            continue;
-        }
-        if (wildUsed >= request.WildCount) {
-            return Reject(seat, "more wild cards than wild records");
-        }
-        const auto &record = request.WildRecords[wildUsed++];
-        const int reading = record[0] >> 4;
-        if (record[3] != rules::CardIdOf(card) || record[1] != rules::RankOf(card) ||
-            record[2] != rules::WildFlagOf(card) ||
-            (record[0] & 0x0F) != (rules::SuitBitOf(card) & 0x0F) || reading < rules::kLowestRank ||
-            reading > rules::kTwoRank) {
-            return Reject(seat,
-                          "wild record " + std::to_string(wildUsed) + " does not match its card");
-        }
-        ranks.push_back(static_cast<std::int16_t>(reading));
-        shown.push_back((card & ~CardCode{0xFF}) | static_cast<CardCode>(record[0]));
-    }
-    if (wildUsed != request.WildCount) {
-        return Reject(seat, "wild records without wild cards");
-    }
-    // The recogniser takes natural cards first, then wild cards, each in hand order.
-    std::vector<CardCode> selection;
-    for (int wild = 0; wild < 2; ++wild) {
-        for (std::size_t at = 0; at < hand.size(); ++at) {
-            if (std::find(positions.begin(), positions.end(), at) != positions.end() &&
-                rules::IsWild(hand[at]) == (wild == 1)) {
-                selection.push_back(hand[at]);
-            }
-        }
-    }
-    rules::ReadingTable table;
-    rules::RecogniseContext context{lastKind_, wildCount_, wildRank_};
-    rules::RecognisePlay(context, selection, table);
-    std::vector<std::int16_t> sortedClaim = ranks;
-    std::sort(sortedClaim.begin(), sortedClaim.end());
-    bool recognised = false;
-    for (int row = 0; row < table.count && !recognised; ++row) {
-        const rules::Reading &reading = table.rows[static_cast<std::size_t>(row)];
-        if (reading[0] != request.Kind) {
-            continue;
-        }
-        std::vector<std::int16_t> read(
-            reading.begin() + rules::kFirstRankEntry,
-            reading.begin() + rules::kFirstRankEntry + static_cast<long>(ranks.size()));
-        std::sort(read.begin(), read.end());
-        recognised = read == sortedClaim;
-    }
-    if (!recognised) {
-        return Reject(
-            seat, "the cards do not form a kind " + std::to_string(request.Kind) + " play as read");
-    }
     const auto kind = static_cast<PlayKind>(request.Kind);
-    std::vector<std::int16_t> mine = ranks;
-    std::vector<std::int16_t> last = lastRanks_;
-    if (!rules::IsLegalReading(mine, kind, last, lastKind_)) {
-        return Reject(seat, "the play does not beat the play on the table");
+    const rules::PlayClaim claim = rules::ClaimFromWire(
+        kind, std::span<const std::uint8_t>(request.CardIds.data(), request.Count),
+        std::span<const rules::WildRecord>(request.WildRecords.data(), request.WildCount), hand);
+    const rules::ClaimCheck check =
+        rules::CheckPlayClaim(claim, {hand, lastKind_, lastRanks_, wildCount_, wildRank_});
+    if (!check.Ok()) {
+        return Reject(seat, RefusalText(claim, check));
     }
 
-    // Accepted: the cards leave the hand.
-    std::vector<std::size_t> sorted = positions;
-    std::sort(sorted.rbegin(), sorted.rend());
-    for (std::size_t at : sorted) {
-        played_.push_back(hand[at]);
-        hand.erase(hand.begin() + static_cast<long>(at));
+    // Accepted: the cards leave the hand, and the report shows each wild card with its reading
+    // and suit in the lowest byte.
+    std::array<proto::WireCard, proto::kMaxPlayCards> shown{};
+    std::size_t wildUsed = 0;
+    for (std::size_t p = 0; p < static_cast<std::size_t>(claim.count); ++p) {
+        const auto found = std::find_if(hand.begin(), hand.end(), [&](CardCode card) {
+            return rules::CardIdOf(card) == claim.cardIds[p];
+        });
+        CardCode card = *found;
+        played_.push_back(card);
+        hand.erase(found);
+        if (rules::IsWild(card)) {
+            card = (card & ~CardCode{0xFF}) | claim.wildRecords[wildUsed++][0];
+        }
+        shown[p] = card;
     }
     ++playsMade_[static_cast<std::size_t>(seat)];
     if (kind == PlayKind::SoftBomb) {
@@ -484,14 +436,14 @@ bool TableGame::HandlePlay(int seat, const proto::Packet &packet) {
     }
     multiplier_ = std::min(multiplier_, kMultiplierCeiling);
     lastKind_ = kind;
-    lastRanks_ = ranks;
+    lastRanks_.assign(claim.ranks.begin(), claim.ranks.begin() + claim.count);
     lastPlayer_ = seat;
 
     proto::PlayReport report;
     report.ActingSeatMask = mask;
     report.Kind = request.Kind;
     report.Count = request.Count;
-    std::copy(shown.begin(), shown.end(), report.Cards.begin());
+    report.Cards = shown;
     if (hand.empty()) {
         // Nobody acts after the last card: 0 names no seat, so no client
         // opens a turn that the score sheet would leave hanging.

@@ -12,8 +12,8 @@ namespace tw::protocol {
 
 inline constexpr int kMaxPlayCards = 20;
 
-// A wild card as played: [reading rank * 16 + suit bit] [own rank]
-// [wild flag] [card id].
+// A wild card as played: [(reading rank & 15) << 4 | (suit bit & 15)]
+// [own rank] [wild flag byte] [card id].
 inline constexpr std::size_t kWildRecordSize = 4;
 using WildRecordBytes = std::array<std::uint8_t, kWildRecordSize>;
 
@@ -26,7 +26,10 @@ using WildRecordBytes = std::array<std::uint8_t, kWildRecordSize>;
 //   20 + p        p = 0..n-1: the card id used at reading position p
 //   40 + 4i       i = 0..w-1: the wild cards in order of use (WildRecordBytes)
 // A sub-code other than 1 or 2, n outside 1..20, w above 4 or above n, or a
-// card id with its top bit set is malformed.
+// card id with its top bit set is malformed. The ranks as read are not sent:
+// a natural card is read at its own rank and a wild card at the reading rank
+// of its record, which is all the referee's check of a claimed play needs
+// (rules::ClaimFromWire); the kind and everything else is the check's to refuse.
 struct PlayRequest {
     static constexpr std::size_t kWildCountAt = 16;
     static constexpr std::size_t kCountAt = 17;
@@ -56,7 +59,7 @@ struct PlayRequest {
 //   17           number of cards played, 0 = a pass
 //   18           the kind of the play
 //   20 + 4k      k = 0..n-1: card k, little-endian; a wild card carries
-//                reading rank * 16 + suit bit in its lowest byte
+//                (reading rank & 15) << 4 | (suit bit & 15) in its lowest byte
 // More than 20 cards or a card with its top bit set is malformed.
 struct PlayReport {
     static constexpr std::size_t kNextSeatAt = 11;
