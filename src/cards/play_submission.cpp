@@ -201,8 +201,8 @@ void CountTimeout(Client &client) {
     if (game.TimeoutCount < std::numeric_limits<std::int16_t>::max()) {
         ++game.TimeoutCount;
     }
-    // TODO(boss key): reaching IdleLimit acts as F1 once the boss key exists;
-    // until then the count only saturates.
+    // Reaching IdleLimit is to hide the table as the boss key does; the
+    // table has no boss key yet, so the count only saturates.
 }
 
 // The lowest card of the hand played as a single, for a player who let a
@@ -366,6 +366,7 @@ void SendReading(Client &client, int k) {
         ShowChuPai(client);
         return;
     }
+    EndPreviousTrickView(client);
     CloseTurnButtons(client);
     if (!game.MyTurn) {
         // The clock ran out while the player chose: nothing goes out.
@@ -402,6 +403,7 @@ void PassTurn(Client &client) {
 }
 
 void SendPass(Client &client) {
+    EndPreviousTrickView(client);
     CloseTurnButtons(client);
     LowerAllCards(client);
     if (client.game.MyTurn) {
@@ -411,6 +413,7 @@ void SendPass(Client &client) {
 }
 
 void TurnTimeout(Client &client) {
+    EndPreviousTrickView(client);
     CountTimeout(client);
     if (client.game.LastPlayKind == 0) {
         PlayLowestCard(client);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cards/hand_display.h"
+#include "cards/play_display.h"
 #include "cards/play_submission.h"
 #include "cards/rules/arrange.h"
 #include "cards/rules/card.h"
@@ -249,6 +250,9 @@ std::string AmountText(double amount) {
 }
 
 void HandleScoreSheet(Client &client, const protocol::ScoreSheet &sheet) {
+    // The sheet's face-up rows must not meet a previous-trick view that
+    // restores the pictures it hid.
+    cards::EndPreviousTrickView(client);
     GameState &game = client.game;
     platform::Form &main = client.forms.MainForm;
     platform::Form &score = client.forms.Score;
@@ -384,7 +388,8 @@ void HandleScoreSheet(Client &client, const protocol::ScoreSheet &sheet) {
     if (main.State != platform::WindowState::Minimised) {
         ShowScoreWindow(client);
     }
-    // TODO(records): the game record is written here once the records file lands.
+    // The game record of this sheet goes to the records file here, once the
+    // table keeps one.
 
     StartNextGameWait(client);
     sound::PlayEffect(client, game.FinalScores[0] > 0 ? sound::kWinEffect : sound::kLoseEffect);

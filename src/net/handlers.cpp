@@ -26,9 +26,8 @@ void Decoded(Client &client) {
     Handle(client, message);
 }
 
-// Messages whose handling belongs to the plays, the score sheet and chat;
-// they are taken off the wire (and give the session tag) and otherwise left
-// alone until those parts of the table are in place.
+// Chat is taken off the wire (and gives the session tag) and otherwise left
+// alone until the table has its chat.
 void Unhandled(Client &) {}
 
 }  // namespace
