@@ -39,8 +39,8 @@ Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) 
 
     timers.TimerMusic =
         clock.CreateTimer(kFollowUpDelay, [this] { sound::TimerMusic_Timer(*this); });
-    timers.Timerformer = clock.CreateTimer(cards::kPreviousTrickTime,
-                                           [this] { cards::Timerformer_Timer(*this); });
+    timers.Timerformer =
+        clock.CreateTimer(cards::kPreviousTrickTime, [this] { cards::Timerformer_Timer(*this); });
     draws.seed(static_cast<std::minstd_rand::result_type>(clock.Now().count()));
 
     services.socket.SetEvents({
