@@ -50,7 +50,7 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
                                    "call");
     const QCommandLineOption wild("wild", "Wild cards on or off.", "on|off", "on");
     const QCommandLineOption wildCount("wild-count", "Number of wild cards, 1..4.", "n", "4");
-    const QCommandLineOption turnTime("turn-time", "Seconds of a play turn, 5..99.", "s", "20");
+    const QCommandLineOption turnTime("turn-time", "Seconds of a play turn, 2..99.", "s", "20");
     const QCommandLineOption idleLimit(
         "idle-limit",
         "Turns that may run out in a row before the client hides the table (0 = never).", "n", "0");
@@ -70,7 +70,7 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
                                          "Fault: answer every login with result 2 or 7.", "2|7");
     const QCommandLineOption dropSeatAt("drop-seat-at",
                                         "Fault: drop the first person's connection at login, "
-                                        "seated, deal, landlord, play or sheet.",
+                                        "seated, deal, landlord, play, turn or sheet.",
                                         "moment");
     const QCommandLineOption refuseReconnect("refuse-reconnect", "Fault: refuse every reconnect.");
     const QCommandLineOption malformedAt(
@@ -134,7 +134,7 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
     } else {
         return bad(wildCount, parser.value(wildCount));
     }
-    if (auto value = Number(parser.value(turnTime), 5, 99)) {
+    if (auto value = Number(parser.value(turnTime), 2, 99)) {
         options.Game.TurnTime = std::chrono::seconds(*value);
     } else {
         return bad(turnTime, parser.value(turnTime));

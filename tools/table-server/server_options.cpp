@@ -7,12 +7,13 @@
 namespace tw::server {
 namespace {
 
-constexpr std::array<std::pair<Moment, const char *>, 6> kMomentNames = {{
+constexpr std::array<std::pair<Moment, const char *>, 7> kMomentNames = {{
     {Moment::Login, "login"},
     {Moment::Seated, "seated"},
     {Moment::Deal, "deal"},
     {Moment::Landlord, "landlord"},
     {Moment::Play, "play"},
+    {Moment::Turn, "turn"},
     {Moment::Sheet, "sheet"},
 }};
 

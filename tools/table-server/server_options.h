@@ -11,8 +11,9 @@
 
 namespace tw::server {
 
-// Points of the game at which a test fault strikes.
-enum class Moment { None, Login, Seated, Deal, Landlord, Play, Sheet };
+// Points of the game at which a test fault strikes. Play: the first play
+// with cards; Turn: the first play with cards that hands the person its turn.
+enum class Moment { None, Login, Seated, Deal, Landlord, Play, Turn, Sheet };
 
 std::optional<Moment> MomentFromName(const std::string &name);
 const char *MomentName(Moment moment);

@@ -346,6 +346,9 @@ void TableServer::HandleReadyOrLeave(Connection *connection, Table &table, int s
             return;
         }
         place.Ready = true;
+        if (options_.Verbose) {
+            Note("table " + std::to_string(table.Id) + ": " + SeatName(table, seat) + " is ready");
+        }
         SendToPersons(table, proto::ReadyReport{place.LoginId, 1}.Encode());
         Schedule(table);
         return;
@@ -683,6 +686,14 @@ void TableServer::FinishGame(Table &table) {
     }
     Note("table " + std::to_string(table.Id) + ": game " + std::to_string(table.GamesPlayed) +
          " over, seat " + std::to_string(outcome.Winner) + " went out");
+    if (options_.Verbose) {
+        // What each seat still holds, so that a log shows every card accounted for.
+        for (int s = 0; s < 3; ++s) {
+            Note("table " + std::to_string(table.Id) + " game " +
+                 std::to_string(table.GamesPlayed) + ": " + SeatName(table, s) + " holds " +
+                 std::to_string(table.Game->HandOf(s).size()) + " cards");
+        }
+    }
     for (int s = 0; s < 3 && table.Id > 0; ++s) {
         Seat &seat = table.Seats[static_cast<std::size_t>(s)];
         if (seat.Who != Occupant::Person) {
@@ -798,8 +809,11 @@ void TableServer::SendTo(Table &table, int seatIndex, const proto::Packet &packe
             }
             break;
         case proto::kPlayReport:
-            if (packet[17] != 0) {
+            if (packet[proto::PlayReport::kCountAt] != 0) {
                 Fault(link, Moment::Play);
+                if (packet[proto::PlayReport::kNextSeatAt] == SeatMask(seatIndex)) {
+                    Fault(link, Moment::Turn);
+                }
             }
             break;
         case proto::kScoreSheet:
@@ -825,6 +839,7 @@ void TableServer::Fault(Connection *connection, Moment moment) {
                 bad[11] = 25;  // no such bid
                 break;
             case Moment::Play:
+            case Moment::Turn:
                 bad = proto::PlayReport{}.Encode();
                 bad[17] = 30;  // more cards than a hand holds
                 break;
