@@ -4,13 +4,13 @@
 # game must end with a score sheet, the server must refuse none of its
 # Packets, and its memory must stay flat. Prints one line per game and a
 # summary; exits 1 when a check fails.
-#   bash bench/soak.sh [GAMES] [TURN-SECONDS]     (default 100 games, 2 s)
+#   bash bench/soak.sh [GAMES] [TURN-SECONDS]     (default 100 games, 5 s)
 # Needs a build of tarnwick, tarnwick-server and tarnwick-lobby (BIN, default
 # build/release/bin, else build/dev/bin). Headless: QT_QPA_PLATFORM=offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 games=${1:-100}
-turn=${2:-2}
+turn=${2:-5}
 bin=${BIN:-build/release/bin}
 [ -x "$bin/tarnwick" ] || bin=build/dev/bin
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
@@ -29,6 +29,11 @@ trap cleanup EXIT
 "$bin/tarnwick-server" --port "$port" --seed 11 --turn-time "$turn" --bot-delay 50 \
   --bot-fill 200 --database :memory: --verbose >"$log" 2>&1 & pids+=($!)
 sleep 1
+if ! kill -0 "${pids[0]}" 2>/dev/null; then
+  echo "soak: the table server did not start:" >&2
+  head -3 "$log" >&2
+  exit 1
+fi
 "$bin/tarnwick-lobby" --seat --server-port "$port" >/dev/null 2>&1 & pids+=($!)
 
 client_pid() { pgrep -n -f "tarnwick .*\\\$127.0.0.1\\\$$port\\\$" || true; }
