@@ -352,6 +352,34 @@ TEST_F(FormViewTest, AButtonKeepsItsElementUntilReleased) {
     EXPECT_EQ(calls[1].button, MouseButton::Right);
 }
 
+TEST_F(FormViewTest, APressWhoseReleaseTheWindowNeverSawHoldsNoElement) {
+    Element &a = Picture("a", kRed, 10, 10);
+    Element &b = Picture("b", kBlue, 60, 10);
+    // A right press on a that disables the window, as a play that opens a
+    // dialog does: the release goes nowhere.
+    model->Events.MouseDown = [this](Element &element, MouseButton button, int, int x, int y) {
+        calls.push_back({"MouseDown", &element, button, x, y});
+        model->Enabled = false;
+        View().Sync();
+    };
+    View().Sync();
+    QTest::mouseClick(&View(), Qt::RightButton, Qt::NoModifier, QPoint(15, 15), 0);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].element, &a);
+
+    // Enabled again, a left click on b is b's click.
+    model->Events.MouseDown = nullptr;
+    model->Enabled = true;
+    View().Sync();
+    calls.clear();
+    QTest::mouseClick(&View(), Qt::LeftButton, Qt::NoModifier, QPoint(65, 15));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].event, "MouseUp");
+    EXPECT_EQ(calls[0].element, &b);
+    EXPECT_EQ(calls[1].event, "Click");
+    EXPECT_EQ(calls[1].element, &b);
+}
+
 TEST_F(FormViewTest, MovesReportTheElementUnderThePointerOrTheForm) {
     Element &a = Picture("a", kRed, 10, 10);
     std::vector<std::pair<const Element *, QPoint>> moves;

@@ -641,6 +641,14 @@ void FormView::mousePressEvent(QMouseEvent *event) {
         windowHandle()->startSystemMove();
         return;
     }
+    // A press with no other button down starts afresh. A release the window
+    // never saw (it was disabled between press and release, as when a right
+    // click on a card opens the reading dialog) must not leave the old
+    // element holding the mouse, or no later click would ever be a click.
+    if (event->buttons() == event->button()) {
+        pressed_ = nullptr;
+        pressedButton_ = Qt::NoButton;
+    }
     if (pressed_ == nullptr) {
         pressed_ = target;  // the element keeps the mouse until the button is released
         pressedButton_ = event->button();
