@@ -1,0 +1,57 @@
+// The table client's Qt services and windows.
+#include "app/table_windows.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "client/client.h"
+
+namespace tw::app {
+
+namespace {
+
+// The felt of the table, shown wherever no picture lies.
+constexpr std::uint32_t kFeltGreen = 0x1F6B3A;
+
+platform::qt::PictureSource PicturesOf(platform::qt::art::PictureArt &art) {
+    return [&art](int id) { return art.Picture(id); };
+}
+
+}  // namespace
+
+QtServices::QtServices() {
+    desktop.AddCleanup([this] { windows.StopAll(); });
+}
+
+platform::Services QtServices::For(std::string commandLine) {
+    return {clock, socket, windows, sound, desktop, std::move(commandLine)};
+}
+
+// The table is drawn in logical pixels and zoomed to fill the screen; its
+// pictures are made at the resolution of the zoomed screen.
+TableWindows::TableWindows(Client &client, double devicePixelRatio)
+    : geometry_(table::ViewGeometryFor(client.services.desktop.Screen())),
+      art_(geometry_.Zoom * devicePixelRatio),
+      main(client.forms.MainForm, PicturesOf(art_)),
+      exit(client.forms.frmExit, PicturesOf(art_)),
+      notice(client.forms.frmOtherExit, PicturesOf(art_)),
+      score(client.forms.Score, PicturesOf(art_)),
+      reading(client.forms.frmSelect, PicturesOf(art_)),
+      illegalPlay(client.forms.ChuPai, PicturesOf(art_)) {
+    client.forms.MainForm.BackColor = kFeltGreen;
+    main.SetZoom(geometry_.Zoom);
+    // On a screen of another shape the table stands centred; the felt and
+    // the two bars run on to the screen's edges. The logic keeps placing
+    // everything in the table's own pixels.
+    using Span = platform::qt::FormView::Span;
+    main.SetTableOrigin(geometry_.TableLeft, geometry_.TableTop);
+    main.SpanWindow("Pic1", Span::Fill);
+    main.SpanWindow("imgDinglan", Span::Extend);
+    main.SpanWindow("imgDilan", Span::Extend);
+    // The dialogs are placed over the table in its units, so they zoom with it.
+    for (platform::qt::FormView *dialog : {&exit, &notice, &score, &reading, &illegalPlay}) {
+        dialog->SetZoom(geometry_.Zoom);
+    }
+}
+
+}  // namespace tw::app

@@ -1,0 +1,62 @@
+// The table client's Qt side: the platform services one Client runs on, and
+// the windows that show its forms. The program builds them once; the
+// whole-game tests build them the same way around a client of their own.
+#pragma once
+
+#include <string>
+
+#include "platform/qt/art/picture_art.h"
+#include "platform/qt/form_view.h"
+#include "platform/qt/local_window_messages.h"
+#include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_socket.h"
+#include "platform/qt/qt_sound.h"
+#include "platform/services.h"
+#include "table/layout.h"
+
+namespace tw {
+class Client;
+}
+
+namespace tw::app {
+
+// The real services; ending the process stops every window listener first.
+class QtServices {
+public:
+    QtServices();
+    QtServices(const QtServices &) = delete;
+    QtServices &operator=(const QtServices &) = delete;
+
+    platform::Services For(std::string commandLine);
+
+    platform::qt::QtClock clock;
+    platform::qt::QtSocket socket;
+    platform::qt::LocalWindowMessages windows;
+    platform::qt::QtSound sound;
+    platform::qt::QtDesktop desktop;
+};
+
+// The table window and the dialogs that get a window of their own, zoomed to
+// the screen, with the pictures drawn at the zoomed screen's resolution. The
+// client must outlive them.
+class TableWindows {
+public:
+    TableWindows(Client &client, double devicePixelRatio);
+    TableWindows(const TableWindows &) = delete;
+    TableWindows &operator=(const TableWindows &) = delete;
+
+private:
+    table::ViewGeometry geometry_;
+    platform::qt::art::PictureArt art_;
+
+public:
+    platform::qt::FormView main;
+    platform::qt::FormView exit;
+    platform::qt::FormView notice;
+    platform::qt::FormView score;
+    platform::qt::FormView reading;
+    platform::qt::FormView illegalPlay;
+};
+
+}  // namespace tw::app
