@@ -378,6 +378,9 @@ void ShowPreviousTrick(Client &client) {
         view.Shown[at] = plays.PreviousPlays[at];
         ShowInFront(client, v, view.Shown[at]);
     }
+    platform::Element &tag = main("lblLastRound");
+    tag.Visible = true;
+    main.BringToFront(tag);
     client.timers.Timerformer->SetEnabled(true);
 }
 
@@ -398,6 +401,7 @@ void EndPreviousTrickView(Client &client) {
         ShowInFront(client, v, view.Hidden[static_cast<std::size_t>(v)]);
     }
     platform::Form &main = client.forms.MainForm;
+    main("lblLastRound").Visible = false;
     for (int f = 0; f < kFrames; ++f) {
         if (view.FramesHidden[static_cast<std::size_t>(f)]) {
             platform::Element &frame = main("imgLzkuang", f);

@@ -27,6 +27,8 @@ inline constexpr const char *kProxyBadCredentials =
 
 inline constexpr const char *kGoldUnit = "金币";
 inline constexpr const char *kGameStartsSoon = "游戏将在15秒内开始";
+// Over the table while the previous trick is shown in place of the current one.
+inline constexpr const char *kLastRoundTag = "上一轮出牌";
 inline constexpr const char *kLeftTheGame = "退出了游戏 ";
 inline constexpr const char *kQuitTheGame = "退出了游戏！ ";
 inline constexpr const char *kPlayer = "玩家";

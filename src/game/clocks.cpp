@@ -118,6 +118,12 @@ void HideCountdown(Client &client) {
     main("Time_Img").Visible = false;
 }
 
+void KeepNextGameWaitInView(Client &client) {
+    if (client.net.Channels[net::kStartClock].Armed && !client.game.AwaitingCall) {
+        ShowCountdown(client);
+    }
+}
+
 void ArmBubbleTimer(Client &client) {
     net::Arm(client.net.Channels[net::kBubbleTimer]);
 }

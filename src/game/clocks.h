@@ -36,6 +36,10 @@ void StopClock(Client &client, Clock clock);
 // Hides the clock picture and its seconds.
 void HideCountdown(Client &client);
 
+// A seating change clears the table while the wait for the next game may
+// still run: its clock stays in view.
+void KeepNextGameWaitInView(Client &client);
+
 // Arms the bubble timer afresh.
 void ArmBubbleTimer(Client &client);
 // Hides the bubble of the last speaker when another seat speaks, then makes

@@ -6,6 +6,7 @@
 
 #include "client/client.h"
 #include "client/texts.h"
+#include "game/clocks.h"
 #include "game/prompts.h"
 #include "game/reset.h"
 #include "net/lobby_link.h"
@@ -69,6 +70,7 @@ void ResetWhenBothOpponentsReady(Client &client) {
         game::ResetTable(client);
         game::ResetGame(client, false);
         client.game.TableReset = true;
+        game::KeepNextGameWaitInView(client);
     }
 }
 
@@ -183,6 +185,7 @@ void HandleSeatTaken(Client &client, const protocol::SeatTaken &seat) {
         game::ResetTable(client);
         game::ResetGame(client, false);
         game.TableReset = true;
+        game::KeepNextGameWaitInView(client);
         table::ShowNotice(main("Sysmsg", 0), texts::kGameStartsSoon);
     }
     if (game.SeatMessageCount == 3) {

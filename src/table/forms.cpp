@@ -34,7 +34,8 @@ void AddMainFormElements(Form &form) {
                              "imgDifen", "imgBeishu", "imgDizhu", "Time_Img", "Words"}) {
         form.Add(name, ElementKind::Image);
     }
-    for (const char *name : {"lblDifen", "lblBeishu", "Number", "Location", "Lbchat"}) {
+    for (const char *name :
+         {"lblDifen", "lblBeishu", "Number", "Location", "Lbchat", "lblLastRound"}) {
         form.Add(name, ElementKind::Label);
     }
     AddArray(form, "Tou", 3, ElementKind::Image);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/client.h"
+#include "client/texts.h"
 #include "platform/pictures.h"
 #include "table/picture_tables.h"
 
@@ -361,6 +362,15 @@ void PlaceTableControls(Client &client) {
 
     PlaceSpeechBubble(client, 1);
     PlaceSpeechBubble(client, 2);
+
+    // Says that the cards on the table are the previous trick's while they
+    // are: between the bottom cards and the opponents' plays.
+    Element &lastRound = form("lblLastRound");
+    s.Place(lastRound, 412, 236, 200, 28);
+    StyleLabel(lastRound, s.Small() ? 11 : 14, kValueInk, true);
+    lastRound.Align = platform::TextAlign::Centre;
+    lastRound.Caption = texts::kLastRoundTag;
+    lastRound.Visible = false;
 
     for (int i = 0; i < 4; ++i) {
         Element &wild = form("imgLaizi", i);

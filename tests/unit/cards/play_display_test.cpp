@@ -536,10 +536,13 @@ TEST_F(PlayDisplayTest, ThePreviousTrickForThreeSecondsAndASecondPressDoesNothin
     ASSERT_TRUE(Visible("cardImage2", 0));
     ASSERT_FALSE(Visible("cardImage1", 0));
 
+    EXPECT_FALSE(client->forms.MainForm("lblLastRound").Visible);
     Click("Operation", 4);
     EXPECT_TRUE(Visible("cardImage1", 0));
     EXPECT_FALSE(Visible("cardImage1", 1));
     EXPECT_FALSE(Visible("cardImage2", 0));
+    // The table says what it shows.
+    EXPECT_TRUE(client->forms.MainForm("lblLastRound").Visible);
     const auto previous = CardsSeen();
 
     Seconds(1);
@@ -549,6 +552,7 @@ TEST_F(PlayDisplayTest, ThePreviousTrickForThreeSecondsAndASecondPressDoesNothin
     EXPECT_EQ(CardsSeen(), previous);
     Ticks(1);
     EXPECT_EQ(CardsSeen(), onTable);
+    EXPECT_FALSE(client->forms.MainForm("lblLastRound").Visible);
     EXPECT_TRUE(client->plays.LastRoundArmed);
     EXPECT_FALSE(client->timers.Timerformer->Enabled());
 
@@ -610,6 +614,7 @@ TEST_F(PlayDisplayTest, AnythingThatChangesTheTableEndsThePreviousTrickFirst) {
         row.act();
         EXPECT_FALSE(client->timers.Timerformer->Enabled());
         EXPECT_FALSE(client->playView.PreviousTrick.Up);
+        EXPECT_FALSE(client->forms.MainForm("lblLastRound").Visible);
         if (row.name == std::string("a play report")) {
             // The table as it was before the press, with the pass on it.
             EXPECT_EQ(CardsSeen(), onTable);

@@ -131,6 +131,17 @@ TEST_F(ClockTest, TheNextGameWaitLocksContinueAndSaysReadyOnce) {
             if (row.seatResetMidway && left == 10) {
                 game::ResetTable(*client);
                 EXPECT_FALSE(Main("Time_Img").Visible);
+                // A seating change keeps the wait in view at once.
+                game::KeepNextGameWaitInView(*client);
+                EXPECT_TRUE(Main("Time_Img").Visible);
+                EXPECT_TRUE(Main("Number").Visible);
+                // Not a wait for the local bid, nor a clock that stopped.
+                game.AwaitingCall = true;
+                game::HideCountdown(*client);
+                game::KeepNextGameWaitInView(*client);
+                EXPECT_FALSE(Main("Time_Img").Visible);
+                game.AwaitingCall = false;
+                game::HideCountdown(*client);
             } else {
                 // Shown again at the next second after a seat reset.
                 EXPECT_TRUE(Main("Time_Img").Visible) << left;
