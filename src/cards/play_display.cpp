@@ -29,9 +29,6 @@ constexpr int kFrames = 4;
 // The bubble pictures of a play: for ViewPos v, BubbleIds(4v) and (4v + 1)
 // are the two bomb bubbles, (4v + 2) the rocket's.
 constexpr int kRocketBubble = 2;
-int PassBubble(int viewPos) {
-    return viewPos == 1 ? 17 : 20;
-}  // BubbleIds
 // Below this font size the multiplier label shrinks no further.
 constexpr int kSmallestMultiplierFont = 2;
 // Above this multiplier the label's digits no longer fit its size.
@@ -48,10 +45,6 @@ bool IsPictureSlot(int slot) {
 
 bool IsBombKind(int kind) {
     return kind >= KindNumber(PlayKind::SoftBomb) && kind <= KindNumber(PlayKind::RocketWithTwo);
-}
-
-int OwnSeat(const Client &client) {
-    return client.game.Hands[0].SeatBit;
 }
 
 // The pictures listed in a slot list, one ViewPos.
@@ -111,10 +104,8 @@ int DrawOneOfTwo(Client &client) {
 }
 
 void ShowBubble(Client &client, int viewPos, int bubble) {
-    platform::Element &speak = client.forms.MainForm("Speak", viewPos);
-    table::LoadTablePicture(speak, client.table.Pictures.BubbleIds, bubble);
-    table::PlaceSpeechBubble(client, viewPos);
-    speak.Visible = true;
+    game::ShowSpeechBubble(client, viewPos,
+                           table::PictureId(client.table.Pictures.BubbleIds, bubble));
 }
 
 // The seat has spoken: its bubble stays for the bubble timer, another
@@ -255,7 +246,7 @@ void HandlePlayReport(Client &client, const protocol::PlayReport &report) {
         }
     }
 
-    const int own = OwnSeat(client);
+    const int own = game::OwnSeatMask(client.game);
     const int next = report.NextSeatMask & 7;
     if (next != 0 && next == own) {
         // The local seat's last play goes to the previous trick.
@@ -289,11 +280,10 @@ void HandlePlayReport(Client &client, const protocol::PlayReport &report) {
 }
 
 void ShowPass(Client &client, const protocol::PlayReport &report) {
-    const int v =
-        game::ViewPosOf(report.ActingSeatMask & 15u, static_cast<std::uint32_t>(OwnSeat(client)));
+    const int v = game::ViewPosOfSeat(client.game, report.ActingSeatMask & 15u);
     // The landlord's opening lead comes as a pass: it shows and says nothing.
     if (!client.plays.FirstPlay && v > 0) {
-        ShowBubble(client, v, PassBubble(v));
+        ShowBubble(client, v, game::PassBubble(v));
         sound::PlayEffect(client, sound::kPassEffect);
     }
     Spoke(client, v);
@@ -303,8 +293,7 @@ void ShowPass(Client &client, const protocol::PlayReport &report) {
 
 void ShowPlay(Client &client, const protocol::PlayReport &report) {
     game::GameState &game = client.game;
-    const int v =
-        game::ViewPosOf(report.ActingSeatMask & 15u, static_cast<std::uint32_t>(OwnSeat(client)));
+    const int v = game::ViewPosOfSeat(client.game, report.ActingSeatMask & 15u);
     SoundAndStakes(client, v, report);
     // The local play was drawn when it was sent.
     if (v == 0) {

@@ -37,10 +37,6 @@ constexpr int kSortIndex = 3;
 constexpr int kPreviousTrickIndex = 4;
 constexpr int kRestoreIndex = 5;
 
-std::uint8_t OwnSeat(const Client &client) {
-    return client.game.Hands[0].SeatBit;
-}
-
 bool IsConnected(Client &client) {
     return client.services.socket.State() == platform::SocketState::Connected;
 }
@@ -177,7 +173,7 @@ void RemoveFromHand(Client &client, const Selection &played) {
 
 protocol::PlayRequest PlayMessage(const Client &client, const rules::PlayCards &cards) {
     protocol::PlayRequest request;
-    request.SeatMask = OwnSeat(client);
+    request.SeatMask = game::OwnSeatMask(client.game);
     request.Kind = static_cast<std::uint8_t>(cards.kind);
     request.Count = static_cast<std::uint8_t>(cards.count);
     request.WildCount = static_cast<std::uint8_t>(cards.wildCount);
@@ -188,7 +184,7 @@ protocol::PlayRequest PlayMessage(const Client &client, const rules::PlayCards &
 
 protocol::PlayRequest PassMessage(const Client &client) {
     protocol::PlayRequest request;
-    request.SeatMask = OwnSeat(client);
+    request.SeatMask = game::OwnSeatMask(client.game);
     request.IsPass = true;
     return request;
 }

@@ -23,22 +23,12 @@ constexpr int kPointsStep = 10;
 int BidBubble(int viewPos, int points) {
     return 12 + 3 * viewPos + points / kPointsStep - 1;
 }
-int PassBubble(int viewPos) {
-    return 12 + 3 * viewPos + 2;
-}
 int LandlordBubble(int viewPos) {
     return 4 * viewPos + 3;
 }
 
-int OwnSeat(const Client &client) {
-    return client.game.Hands[0].SeatBit;
-}
-
 void ShowBubble(Client &client, int viewPos, int entry) {
-    platform::Element &bubble = client.forms.MainForm("Speak", viewPos);
-    table::LoadTablePicture(bubble, client.table.Pictures.BubbleIds, entry);
-    table::PlaceSpeechBubble(client, viewPos);
-    bubble.Visible = true;
+    ShowSpeechBubble(client, viewPos, table::PictureId(client.table.Pictures.BubbleIds, entry));
 }
 
 // Offers the bids above the highest so far, and always the pass.
@@ -56,8 +46,7 @@ void OpenBidPrompt(Client &client, int above) {
 }
 
 void LandlordKnown(Client &client, const protocol::PointsBidding &bidding) {
-    const int landlord =
-        ViewPosOf(bidding.SeatMask & 7, static_cast<std::uint32_t>(OwnSeat(client)));
+    const int landlord = ViewPosOfSeat(client.game, bidding.SeatMask & 7);
     client.game.CallAnswered = true;
     ShowStakes(client);
     AnnounceLandlord(client, landlord);
@@ -75,7 +64,7 @@ void LandlordKnown(Client &client, const protocol::PointsBidding &bidding) {
 
 void BidReported(Client &client, const protocol::PointsBidding &bidding) {
     GameState &game = client.game;
-    const int bidder = ViewPosOf(bidding.SeatMask & 7, static_cast<std::uint32_t>(OwnSeat(client)));
+    const int bidder = ViewPosOfSeat(client.game, bidding.SeatMask & 7);
     const int points = bidding.Points;
     if (points != 0) {
         if (bidder > 0) {
@@ -122,8 +111,7 @@ void HandleBidding(Client &client, const protocol::PointsBidding &bidding) {
             LandlordKnown(client, bidding);
             break;
         case protocol::PointsBidding::kStarts: {
-            const int first =
-                ViewPosOf(bidding.SeatMask & 15, static_cast<std::uint32_t>(OwnSeat(client)));
+            const int first = ViewPosOfSeat(client.game, bidding.SeatMask & 15);
             if (first == 0) {
                 OpenBidPrompt(client, 0);
             } else {
@@ -151,8 +139,7 @@ void btnJiaofen_Click(Client &client, int index) {
     StopClock(client, Clock::Start);
     const auto points =
         static_cast<std::uint8_t>(index == kPassBid ? 0 : (index + 1) * kPointsStep);
-    net::SendPacket(
-        client, protocol::PointsBid{static_cast<std::uint8_t>(OwnSeat(client)), points}.Encode());
+    net::SendPacket(client, protocol::PointsBid{OwnSeatMask(client.game), points}.Encode());
     CloseBidPrompt(client);
 }
 

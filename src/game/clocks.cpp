@@ -124,6 +124,13 @@ void KeepNextGameWaitInView(Client &client) {
     }
 }
 
+void ShowSpeechBubble(Client &client, int viewPos, int pictureId) {
+    platform::Element &bubble = client.forms.MainForm("Speak", viewPos);
+    table::LoadResourcePicture(bubble, pictureId);
+    table::PlaceSpeechBubble(client, viewPos);
+    bubble.Visible = true;
+}
+
 void ArmBubbleTimer(Client &client) {
     net::Arm(client.net.Channels[net::kBubbleTimer]);
 }

@@ -40,6 +40,13 @@ void HideCountdown(Client &client);
 // still run: its clock stays in view.
 void KeepNextGameWaitInView(Client &client);
 
+// The pass bubble of an opponent (a BubbleIds entry), the same in every stage.
+constexpr int PassBubble(int viewPos) {
+    return 3 * viewPos + 14;
+}
+// Shows picture `pictureId` in the speech bubble of viewPos, placed for it.
+void ShowSpeechBubble(Client &client, int viewPos, int pictureId);
+
 // Arms the bubble timer afresh.
 void ArmBubbleTimer(Client &client);
 // Hides the bubble of the last speaker when another seat speaks, then makes

@@ -118,4 +118,14 @@ constexpr int ViewPosOf(std::uint32_t seatMask, std::uint32_t ownSeatMask) {
     return (HighBit(seatMask) - HighBit(ownSeatMask) + 3) % 3;
 }
 
+// The local player's seat mask.
+inline std::uint8_t OwnSeatMask(const GameState &game) {
+    return game.Hands[0].SeatBit;
+}
+
+// The table position of a seat mask as this table sees it.
+inline int ViewPosOfSeat(const GameState &game, std::uint32_t seatMask) {
+    return ViewPosOf(seatMask, OwnSeatMask(game));
+}
+
 }  // namespace tw::game

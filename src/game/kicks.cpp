@@ -18,9 +18,6 @@ namespace {
 constexpr std::uint8_t kHighestAnswer = 16;
 
 // Picture table entries.
-int PassBubble(int viewPos) {
-    return 3 * viewPos + 14;
-}  // BubbleIds
 int KickBubble(int viewPos, int level) {
     return 2 * (level - 1) + viewPos + 17;
 }  // ExtraIds
@@ -32,25 +29,17 @@ int KickButton(int level) {
 }  // ExtraIds
 constexpr int kDeclinePicture = 6;  // PlayButtonIds
 
-int OwnSeat(const Client &client) {
-    return client.game.Hands[0].SeatBit;
-}
-
 void ShowAnswer(Client &client, int viewPos, std::uint8_t answer) {
     platform::Form &main = client.forms.MainForm;
     const table::PictureTables &pictures = client.table.Pictures;
     ChangeSpeaker(client, viewPos);
     ArmBubbleTimer(client);
     if (viewPos > 0) {
-        platform::Element &bubble = main("Speak", viewPos);
-        if (answer == protocol::kKickDeclined) {
-            table::LoadTablePicture(bubble, pictures.BubbleIds, PassBubble(viewPos));
-        } else {
-            table::LoadTablePicture(bubble, pictures.ExtraIds,
-                                    KickBubble(viewPos, HighBit(answer - 1u) + 1));
-        }
-        table::PlaceSpeechBubble(client, viewPos);
-        bubble.Visible = true;
+        ShowSpeechBubble(client, viewPos,
+                         answer == protocol::kKickDeclined
+                             ? table::PictureId(pictures.BubbleIds, PassBubble(viewPos))
+                             : table::PictureId(pictures.ExtraIds,
+                                                KickBubble(viewPos, HighBit(answer - 1u) + 1)));
     }
     if (answer > protocol::kKickDeclined) {
         platform::Element &marker = main("CDjiaopai", viewPos);
@@ -67,8 +56,7 @@ void ShowAnswer(Client &client, int viewPos, std::uint8_t answer) {
 
 void HandleKick(Client &client, const protocol::KickReport &report) {
     GameState &game = client.game;
-    const int reported =
-        ViewPosOf(report.ReportedSeatMask, static_cast<std::uint32_t>(OwnSeat(client)));
+    const int reported = ViewPosOfSeat(client.game, report.ReportedSeatMask);
     if (report.Answer > kHighestAnswer && reported > 0) {
         throw protocol::MalformedPacket("a kick answer of " + std::to_string(report.Answer));
     }
@@ -76,7 +64,7 @@ void HandleKick(Client &client, const protocol::KickReport &report) {
     if (report.Answer != 0) {
         ShowAnswer(client, reported, report.Answer);
     }
-    if (report.OfferLevel == 0 || (report.OfferSeatMask & 7) != OwnSeat(client)) {
+    if (report.OfferLevel == 0 || (report.OfferSeatMask & 7) != OwnSeatMask(client.game)) {
         return;
     }
     platform::Form &main = client.forms.MainForm;
@@ -113,8 +101,7 @@ void CDOpration_Click(Client &client, int index) {
                      ? protocol::KickAnswerByte(offered)
                      : std::uint8_t{0};
     }
-    net::SendPacket(
-        client, protocol::KickAnswer{static_cast<std::uint8_t>(OwnSeat(client)), answer}.Encode());
+    net::SendPacket(client, protocol::KickAnswer{OwnSeatMask(client.game), answer}.Encode());
 }
 
 void WireKickButtons(Client &client) {

@@ -18,24 +18,9 @@ namespace tw::game {
 
 namespace {
 
-// Speech bubbles (BubbleIds entries) of an opponent's call stage.
-int PassBubble(int viewPos) {
-    return 3 * viewPos + 14;
-}
-
-int OwnSeat(const Client &client) {
-    return client.game.Hands[0].SeatBit;
-}
-
-int ViewPosOfSeat(const Client &client, std::uint8_t seatMask) {
-    return ViewPosOf(seatMask, static_cast<std::uint32_t>(OwnSeat(client)));
-}
-
 void ShowPassBubble(Client &client, int viewPos) {
-    platform::Element &bubble = client.forms.MainForm("Speak", viewPos);
-    table::LoadTablePicture(bubble, client.table.Pictures.BubbleIds, PassBubble(viewPos));
-    table::PlaceSpeechBubble(client, viewPos);
-    bubble.Visible = true;
+    ShowSpeechBubble(client, viewPos,
+                     table::PictureId(client.table.Pictures.BubbleIds, PassBubble(viewPos)));
 }
 
 void OpenCallPrompt(Client &client, bool withPictures) {
@@ -69,8 +54,8 @@ void LandlordCalled(Client &client, const protocol::CallStage &stage, int report
 
 void HandleCallStage(Client &client, const protocol::CallStage &stage) {
     GameState &game = client.game;
-    const int reported = ViewPosOfSeat(client, stage.ReportedSeatMask);
-    const int asked = ViewPosOfSeat(client, stage.AskedSeatMask);
+    const int reported = ViewPosOfSeat(client.game, stage.ReportedSeatMask);
+    const int asked = ViewPosOfSeat(client.game, stage.AskedSeatMask);
 
     if (stage.BottomCardMessage) {
         if (reported == 0) {
@@ -100,7 +85,7 @@ void HandleCallStage(Client &client, const protocol::CallStage &stage) {
     if (stage.Prompt == 0) {
         return;
     }
-    if ((stage.AskedSeatMask & 7) == OwnSeat(client)) {
+    if ((stage.AskedSeatMask & 7) == OwnSeatMask(client.game)) {
         OpenCallPrompt(client, (stage.Prompt & protocol::CallStage::kWithPictures) != 0);
         return;
     }
@@ -124,9 +109,8 @@ void CDjiaodizhu_Click(Client &client, int index) {
     StopClock(client, Clock::Turn);
     CloseCallPrompt(client);
     if (index == kCallButton || index == kPassCall) {
-        net::SendPacket(client, protocol::CallAnswer{static_cast<std::uint8_t>(OwnSeat(client)),
-                                                     index == kCallButton}
-                                    .Encode());
+        net::SendPacket(
+            client, protocol::CallAnswer{OwnSeatMask(client.game), index == kCallButton}.Encode());
     }
 }
 

@@ -28,10 +28,13 @@
 
 #include "platform/qt/local_window_messages.h"
 #include "qt_test_support.h"
+#include "server_run.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using tw::testing::LogLine;
+using tw::testing::ServerRun;
 
 // Seed 3, call stage, the person in seat 0 passing every call and declining
 // every kick: game 1 asks the person second, everybody passes and the cards
@@ -50,82 +53,13 @@ constexpr std::chrono::milliseconds kWholeRun = 80s;
 // A program starting, or a message crossing between programs.
 constexpr std::chrono::milliseconds kProgramGuard = 30s;
 
-struct LogLine {
-    QTime Time;
-    QString Text;
-};
-
-// A tarnwick-server of its own, its log read line by line as it comes.
-class ServerRun {
-public:
-    ServerRun(const QString &stage, int seed) {
-        process_.start(
-            TABLE_SERVER_PATH,
-            {"--port", "0", "--seed", QString::number(seed), "--stage", stage, "--turn-time", "5",
-             "--bot-fill", "0", "--bot-delay", "100", "--database", ":memory:", "--verbose"});
-    }
-    ~ServerRun() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(static_cast<int>(kProgramGuard.count()));
-        }
-    }
-
-    void Read() {
-        pending_ += QString::fromUtf8(process_.readAllStandardError());
-        static const QRegularExpression shape(
-            "^(\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d) tarnwick-server: (.*)$");
-        qsizetype end = 0;
-        while ((end = pending_.indexOf('\n')) >= 0) {
-            const QString line = pending_.left(end);
-            pending_.remove(0, end + 1);
-            const QRegularExpressionMatch match = shape.match(line);
-            if (match.hasMatch()) {
-                lines.push_back(
-                    {QTime::fromString(match.captured(1), "HH:mm:ss.zzz"), match.captured(2)});
-            } else {
-                lines.push_back({QTime(), line});
-            }
-        }
-    }
-    std::optional<int> Port() const {
-        static const QRegularExpression listening("^listening on 127\\.0\\.0\\.1:(\\d+)$");
-        for (const LogLine &line : lines) {
-            const QRegularExpressionMatch match = listening.match(line.Text);
-            if (match.hasMatch()) {
-                return match.captured(1).toInt();
-            }
-        }
-        return std::nullopt;
-    }
-    bool Ended() const { return process_.state() == QProcess::NotRunning; }
-    // The first line at or after `from` that matches, with its captures.
-    std::optional<QRegularExpressionMatch> Find(const QRegularExpression &pattern,
-                                                std::size_t &from) const {
-        for (; from < lines.size(); ++from) {
-            const QRegularExpressionMatch match = pattern.match(lines[from].Text);
-            if (match.hasMatch()) {
-                ++from;
-                return match;
-            }
-        }
-        return std::nullopt;
-    }
-    std::string Transcript() const {
-        std::string text;
-        for (const LogLine &line : lines) {
-            text += line.Time.toString("HH:mm:ss.zzz").toStdString() + " " +
-                    line.Text.toStdString() + "\n";
-        }
-        return text;
-    }
-
-    std::vector<LogLine> lines;
-
-private:
-    QProcess process_;
-    QString pending_;
-};
+// A table of its own with two fast bots, and a verbose log.
+QStringList ServerArguments(const QString &stage, int seed) {
+    return {"--port",     "0",        "--seed",      QString::number(seed),
+            "--stage",    stage,      "--turn-time", "5",
+            "--bot-fill", "0",        "--bot-delay", "100",
+            "--database", ":memory:", "--verbose"};
+}
 
 // One prompt to the person as the server logged it, and what answered it.
 struct PersonPrompt {
@@ -244,8 +178,8 @@ protected:
 };
 
 TEST_F(LandlordStageTest, TheClientAnswersItsCallsAndKicksAndLeavesItsBidToTheServer) {
-    ServerRun callServer("call", kCallSeed);
-    ServerRun pointsServer("points", kPointsSeed);
+    ServerRun callServer(TABLE_SERVER_PATH, ServerArguments("call", kCallSeed));
+    ServerRun pointsServer(TABLE_SERVER_PATH, ServerArguments("points", kPointsSeed));
     ASSERT_TRUE(tw::testing::RunUntil(
         [&] {
             callServer.Read();

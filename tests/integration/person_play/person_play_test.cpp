@@ -50,6 +50,7 @@
 #include "game/landlord.h"
 #include "net/startup.h"
 #include "qt_test_support.h"
+#include "server_run.h"
 #include "table/forms.h"
 
 namespace {
@@ -59,6 +60,8 @@ namespace rules = tw::rules;
 using tw::platform::Element;
 using tw::platform::Form;
 using tw::platform::qt::FormView;
+using tw::testing::LogLine;
+using tw::testing::ServerRun;
 
 // One sitting: a server of its own with this seed, played for `games` games
 // and into the deal of the next.
@@ -91,68 +94,19 @@ constexpr std::chrono::milliseconds kWholeRun = 200s;
 // short on a sanitizer build.
 constexpr int kSearchBudget = 6000;
 
-struct LogLine {
-    QString Time;
-    QString Text;
-};
-
-// A tarnwick-server of its own, its log read line by line as it comes.
-class ServerRun {
-public:
-    explicit ServerRun(const Sitting &sitting) {
-        process_.start(
-            TABLE_SERVER_PATH,
-            {"--port", "0", "--seed", QString::number(sitting.seed), "--stage", sitting.stage,
-             "--wild-count", "4", "--turn-time", "20", "--bot-fill", "0", "--bot-delay",
-             QString::number(kBotDelayMs), "--database", ":memory:", "--verbose"});
-    }
-    ~ServerRun() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(static_cast<int>(kQuietGuard.count()));
-        }
-    }
-    ServerRun(const ServerRun &) = delete;
-    ServerRun &operator=(const ServerRun &) = delete;
-
-    void Read() {
-        pending_ += QString::fromUtf8(process_.readAllStandardError());
-        static const QRegularExpression shape(
-            "^(\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d) tarnwick-server: (.*)$");
-        qsizetype end = 0;
-        while ((end = pending_.indexOf('\n')) >= 0) {
-            const QString line = pending_.left(end);
-            pending_.remove(0, end + 1);
-            const QRegularExpressionMatch match = shape.match(line);
-            lines.push_back(match.hasMatch() ? LogLine{match.captured(1), match.captured(2)}
-                                             : LogLine{QString(), line});
-        }
-    }
-    std::optional<int> Port() const {
-        static const QRegularExpression listening("^listening on 127\\.0\\.0\\.1:(\\d+)$");
-        for (const LogLine &line : lines) {
-            if (const QRegularExpressionMatch match = listening.match(line.Text);
-                match.hasMatch()) {
-                return match.captured(1).toInt();
-            }
-        }
-        return std::nullopt;
-    }
-    bool Ended() const { return process_.state() == QProcess::NotRunning; }
-    std::string Transcript() const {
-        std::string text;
-        for (const LogLine &line : lines) {
-            text += line.Time.toStdString() + " " + line.Text.toStdString() + "\n";
-        }
-        return text;
-    }
-
-    std::vector<LogLine> lines;
-
-private:
-    QProcess process_;
-    QString pending_;
-};
+// A table of its own for one sitting: four wild cards, fast bots, a
+// verbose log.
+QStringList ServerArguments(const Sitting &sitting) {
+    return {"--port",       "0",
+            "--seed",       QString::number(sitting.seed),
+            "--stage",      sitting.stage,
+            "--wild-count", "4",
+            "--turn-time",  "20",
+            "--bot-fill",   "0",
+            "--bot-delay",  QString::number(kBotDelayMs),
+            "--database",   ":memory:",
+            "--verbose"};
+}
 
 // What the server's log says about the person's games.
 struct PersonGame {
@@ -883,7 +837,7 @@ TEST_F(PersonPlayTest, APersonPlaysWholeGamesThroughTheTableWindows) {
         qputenv("XDG_RUNTIME_DIR", folder.toUtf8());
         qputenv("XDG_STATE_HOME", (folder + "/state").toUtf8());
 
-        ServerRun server(sitting);
+        ServerRun server(TABLE_SERVER_PATH, ServerArguments(sitting));
         ASSERT_TRUE(tw::testing::RunUntil(
             [&] {
                 server.Read();

@@ -1,6 +1,5 @@
-// A tarnwick-server process of a test's own and its verbose log, read line by
-// line as it comes, with the questions the whole-game tests ask of it: who
-// answered each of a person's prompts, when, and what every seat played.
+// The questions the whole-game tests ask of the table server's verbose log:
+// who answered each of a person's prompts, when, and what every seat played.
 #pragma once
 
 #include <QProcess>
@@ -15,92 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "server_run.h"
+
 namespace tw::testing {
-
-struct LogLine {
-    QTime Time;
-    QString Text;
-};
-
-// Milliseconds from one log time to a later one, across midnight too.
-inline int MillisecondsBetween(const QTime &from, const QTime &to) {
-    constexpr int kDay = 24 * 60 * 60 * 1000;
-    return (from.msecsTo(to) + kDay) % kDay;
-}
-
-class ServerRun {
-public:
-    explicit ServerRun(const QStringList &arguments) {
-        process_.start(TABLE_SERVER_PATH, QStringList{"--port", "0", "--bot-fill", "0",
-                                                      "--database", ":memory:", "--verbose"} +
-                                              arguments);
-    }
-    ~ServerRun() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(30000);
-        }
-    }
-    ServerRun(const ServerRun &) = delete;
-    ServerRun &operator=(const ServerRun &) = delete;
-
-    void Read() {
-        pending_ += QString::fromUtf8(process_.readAllStandardError());
-        static const QRegularExpression shape(
-            "^(\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d) tarnwick-server: (.*)$");
-        qsizetype end = 0;
-        while ((end = pending_.indexOf('\n')) >= 0) {
-            const QString line = pending_.left(end);
-            pending_.remove(0, end + 1);
-            const QRegularExpressionMatch match = shape.match(line);
-            if (match.hasMatch()) {
-                lines.push_back(
-                    {QTime::fromString(match.captured(1), "HH:mm:ss.zzz"), match.captured(2)});
-            } else {
-                lines.push_back({QTime(), line});
-            }
-        }
-    }
-    std::optional<int> Port() const {
-        static const QRegularExpression listening("^listening on 127\\.0\\.0\\.1:(\\d+)$");
-        for (const LogLine &line : lines) {
-            const QRegularExpressionMatch match = listening.match(line.Text);
-            if (match.hasMatch()) {
-                return match.captured(1).toInt();
-            }
-        }
-        return std::nullopt;
-    }
-    bool Ended() const { return process_.state() == QProcess::NotRunning; }
-
-    // Indexes of the lines that match, in log order.
-    std::vector<std::size_t> Matching(const QRegularExpression &pattern) const {
-        std::vector<std::size_t> found;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (pattern.match(lines[i].Text).hasMatch()) {
-                found.push_back(i);
-            }
-        }
-        return found;
-    }
-    std::size_t CountOf(const QRegularExpression &pattern) const {
-        return Matching(pattern).size();
-    }
-    std::string Transcript() const {
-        std::string text;
-        for (const LogLine &line : lines) {
-            text += line.Time.toString("HH:mm:ss.zzz").toStdString() + " " +
-                    line.Text.toStdString() + "\n";
-        }
-        return text;
-    }
-
-    std::vector<LogLine> lines;
-
-private:
-    QProcess process_;
-    QString pending_;
-};
 
 // One prompt to the person as the server logged it, and what answered it.
 struct PersonPrompt {

@@ -52,6 +52,12 @@ constexpr std::chrono::milliseconds kOneGame = 200s;
 // The client's wait after the sheet: 15 seconds counted down on its clock.
 constexpr int kNextGameWaitMs = 15000;
 
+// A table of its own, a verbose log, and these settings.
+QStringList ServerArguments(const QStringList &settings) {
+    return QStringList{"--port", "0", "--bot-fill", "0", "--database", ":memory:", "--verbose"} +
+           settings;
+}
+
 class WholeGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -173,8 +179,9 @@ void ExpectCardsConserved(const GameCards &games, int gameCount, const std::stri
 }
 
 TEST_F(WholeGameTest, TheClientLeftAlonePlaysGameAfterGameAndSaysReadyAfterTheWait) {
-    ServerRun server({"--seed", kGamesSeed, "--stage", "call", "--turn-time", kTurnSeconds,
-                      "--bot-delay", kBotDelay});
+    ServerRun server(TABLE_SERVER_PATH,
+                     ServerArguments({"--seed", kGamesSeed, "--stage", "call", "--turn-time",
+                                      kTurnSeconds, "--bot-delay", kBotDelay}));
     StartClient(server);
     const QRegularExpression secondOver(Line("table \\d+: game 2 over, seat \\d went out"));
     const bool finished = RunUntil(
@@ -218,8 +225,9 @@ TEST_F(WholeGameTest, TheClientLeftAlonePlaysGameAfterGameAndSaysReadyAfterTheWa
 }
 
 TEST_F(WholeGameTest, ADropInTheMiddleOfAHandIsRiddenOutAndTheGameFinished) {
-    ServerRun server({"--seed", kDropSeed, "--stage", "call", "--turn-time", kTurnSeconds,
-                      "--bot-delay", kBotDelay, "--drop-seat-at", "turn"});
+    ServerRun server(TABLE_SERVER_PATH, ServerArguments({"--seed", kDropSeed, "--stage", "call",
+                                                         "--turn-time", kTurnSeconds, "--bot-delay",
+                                                         kBotDelay, "--drop-seat-at", "turn"}));
     StartClient(server);
     // Finished: the sheet, and the client's ready after it, which it says
     // only once it has read the sheet and run out its wait.
