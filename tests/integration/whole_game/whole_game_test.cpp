@@ -122,6 +122,12 @@ QRegularExpression Line(const QString &pattern) {
     return QRegularExpression("^" + pattern + "$");
 }
 
+// The last line the server writes at a game's sheet: what seat 2 still holds.
+// A suite that stops reading at the "game over" line races the lines after it.
+QRegularExpression SheetLogged(int game) {
+    return Line("table \\d+ game " + QString::number(game) + ": seat 2 \\(.*\\) holds \\d+ cards");
+}
+
 const QString kPerson = "seat \\d \\(" + QString(kLoginId) + "\\)";
 
 // Every prompt to the person was answered once, by the client itself, as a
@@ -183,9 +189,9 @@ TEST_F(WholeGameTest, TheClientLeftAlonePlaysGameAfterGameAndSaysReadyAfterTheWa
                      ServerArguments({"--seed", kGamesSeed, "--stage", "call", "--turn-time",
                                       kTurnSeconds, "--bot-delay", kBotDelay}));
     StartClient(server);
-    const QRegularExpression secondOver(Line("table \\d+: game 2 over, seat \\d went out"));
+    const QRegularExpression secondSheet = SheetLogged(2);
     const bool finished = RunUntil(
-        server, [&] { return server.CountOf(secondOver) == 1; }, kTwoGames);
+        server, [&] { return server.CountOf(secondSheet) == 1; }, kTwoGames);
     const std::string transcript = Transcript(server);
     ASSERT_TRUE(finished) << transcript;
     ASSERT_EQ(client_.state(), QProcess::Running) << transcript;
@@ -234,7 +240,8 @@ TEST_F(WholeGameTest, ADropInTheMiddleOfAHandIsRiddenOutAndTheGameFinished) {
     const QRegularExpression over(Line("table \\d+: game 1 over, seat \\d went out"));
     const QRegularExpression ready(Line("table \\d+: " + kPerson + " is ready"));
     const bool finished = RunUntil(
-        server, [&] { return server.CountOf(over) == 1 && server.CountOf(ready) == 1; }, kOneGame);
+        server, [&] { return server.CountOf(SheetLogged(1)) == 1 && server.CountOf(ready) == 1; },
+        kOneGame);
     const std::string transcript = Transcript(server);
     ASSERT_TRUE(finished) << transcript;
     ASSERT_EQ(client_.state(), QProcess::Running) << transcript;
