@@ -17,10 +17,7 @@ namespace tw {
 
 void WireEvents(Client &client) {
     platform::Form &main = client.forms.MainForm;
-    main.Events.Click = [&main](platform::Element &element) { main.RouteClick(element); };
-    main.Events.MouseDown = [&main](platform::Element &element, platform::MouseButton button,
-                                    int shift, int x,
-                                    int y) { main.RouteMouseDown(element, button, shift, x, y); };
+    main.RouteEvents();
     main.Events.Resize = [&client] { net::MainForm_Form_Resize(client); };
     main.Events.Unload = [&client] { net::MainForm_Form_Unload(client); };
 

@@ -91,6 +91,11 @@ struct FormEvents {
 
 using ClickHandler = std::function<void(Element &)>;
 using MouseHandler = std::function<void(Element &, MouseButton, int shift, int x, int y)>;
+// The element under the pointer, null over the form's own body.
+using MouseMoveHandler = std::function<void(Element *, int shift, int x, int y)>;
+// A key with the text box that holds the keyboard focus (null: the form).
+using KeyDownHandler = std::function<void(Element *focus, int keyCode, int shift)>;
+using KeyPressHandler = std::function<void(Element *focus, int keyAscii)>;
 
 class Form {
 public:
@@ -112,6 +117,9 @@ public:
     std::uint32_t BackColor = 0x000000;
     // The user may drag the window by its body (anywhere but its buttons).
     bool DragByBody = false;
+    // The text box that holds the keyboard focus, kept by the view; null
+    // while the form itself has it.
+    Element *KeyFocus = nullptr;
     FormEvents Events;
 
     // Adds an element; its name and index must be new on this form.
@@ -136,15 +144,30 @@ public:
     // through Route*, which ignore elements that are hidden or disabled.
     void OnClick(const std::string &name, ClickHandler handler);
     void OnMouseDown(const std::string &name, MouseHandler handler);
+    // The pointer over an element, or with an empty name over the form's
+    // own body (where no element is).
+    void OnMouseMove(const std::string &name, MouseMoveHandler handler);
+    // Keys go to every key handler of the form, in the order of wiring.
+    void OnKeyDown(KeyDownHandler handler);
+    void OnKeyPress(KeyPressHandler handler);
     // True when a handler was wired for the element and it took the event.
     bool RouteClick(Element &element);
     bool RouteMouseDown(Element &element, MouseButton button, int shift, int x, int y);
+    bool RouteMouseMove(Element *element, int shift, int x, int y);
+    void RouteKeyDown(int keyCode, int shift);
+    void RouteKeyPress(int keyAscii);
+    // Points the form's click, mouse-down, mouse-move and key events at the
+    // Route* functions above.
+    void RouteEvents();
 
 private:
     std::deque<Element> elements_;
     std::map<std::pair<std::string, int>, Element *> byName_;
     std::map<std::string, ClickHandler> clicks_;
     std::map<std::string, MouseHandler> mouseDowns_;
+    std::map<std::string, MouseMoveHandler> mouseMoves_;
+    std::vector<KeyDownHandler> keyDowns_;
+    std::vector<KeyPressHandler> keyPresses_;
     int topZ_ = 0;
 };
 

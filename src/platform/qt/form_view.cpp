@@ -3,6 +3,7 @@
 // mouse and key input back to the form's events.
 #include "platform/qt/form_view.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -709,6 +710,14 @@ void FormView::mouseMoveEvent(QMouseEvent *event) {
 // Keys reach the form's handlers wherever the focus is, text boxes included,
 // as with a form that previews keys (Enter in the chat line, F1 anywhere).
 bool FormView::ForwardKey(QKeyEvent *event) {
+    form_.KeyFocus = nullptr;
+    QWidget *focus = QApplication::focusWidget();
+    for (Element &element : form_.Elements()) {
+        const auto edit = textBoxes_.find(&element);
+        if (edit != textBoxes_.end() && edit->second == focus) {
+            form_.KeyFocus = &element;
+        }
+    }
     int code = VirtualKeyOf(event->key());
     int shift = ShiftOf(event->modifiers());
     bool forwarded = false;
