@@ -37,7 +37,8 @@ TableWindows::TableWindows(Client &client, double devicePixelRatio)
       notice(client.forms.frmOtherExit, PicturesOf(art_)),
       score(client.forms.Score, PicturesOf(art_)),
       reading(client.forms.frmSelect, PicturesOf(art_)),
-      illegalPlay(client.forms.ChuPai, PicturesOf(art_)) {
+      illegalPlay(client.forms.ChuPai, PicturesOf(art_)),
+      settings(client.forms.VosSet, PicturesOf(art_)) {
     client.forms.MainForm.BackColor = kFeltGreen;
     main.SetZoom(geometry_.Zoom);
     // On a screen of another shape the table stands centred; the felt and
@@ -49,7 +50,8 @@ TableWindows::TableWindows(Client &client, double devicePixelRatio)
     main.SpanWindow("imgDinglan", Span::Extend);
     main.SpanWindow("imgDilan", Span::Extend);
     // The dialogs are placed over the table in its units, so they zoom with it.
-    for (platform::qt::FormView *dialog : {&exit, &notice, &score, &reading, &illegalPlay}) {
+    for (platform::qt::FormView *dialog :
+         {&exit, &notice, &score, &reading, &illegalPlay, &settings}) {
         dialog->SetZoom(geometry_.Zoom);
     }
 }

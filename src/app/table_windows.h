@@ -57,6 +57,7 @@ public:
     platform::qt::FormView score;
     platform::qt::FormView reading;
     platform::qt::FormView illegalPlay;
+    platform::qt::FormView settings;
 };
 
 }  // namespace tw::app

@@ -157,7 +157,7 @@ void SoundAndStakes(Client &client, int viewPos, const protocol::PlayReport &rep
     }
     if (kind == KindNumber(PlayKind::SoftBomb) || kind == KindNumber(PlayKind::HardBomb) ||
         kind == KindNumber(PlayKind::Rocket)) {
-        if (client.sound.SoundAvailable) {
+        if (client.sound.SoundAvailable()) {
             sound::PlayBombSounds(client, SpeakerAt(client, viewPos), kind,
                                   client.game.WildCardCount, DrawOneOfTwo(client));
         }

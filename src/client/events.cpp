@@ -12,6 +12,7 @@
 #include "game/score_sheet.h"
 #include "net/leaving.h"
 #include "net/startup.h"
+#include "sound/settings_dialog.h"
 
 namespace tw {
 
@@ -29,6 +30,7 @@ void WireEvents(Client &client) {
     game::WireKickButtons(client);
     net::WireLeavingButtons(client);
     game::WireScoreWindow(client);
+    sound::WireSettingsDialog(client);
 }
 
 }  // namespace tw

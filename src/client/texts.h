@@ -39,6 +39,9 @@ inline constexpr const char *kReallyLeave = "您真的要退出吗？";
 inline constexpr const char *kLeavingCostsPoints = "游戏正在进行，逃跑会扣分！";
 inline constexpr const char *kSpectatingOver = "有用户退出，旁观结束！";
 
+// The caption of the sound settings dialog.
+inline constexpr const char *kSoundSettings = "音效设置";
+
 // The illegal-play notice and the choice among readings of wild cards.
 inline constexpr const char *kIllegalPlayTitle = "出牌非法";
 inline constexpr const char *kIllegalPlay = "出牌不符合规则，请重新选牌！";

@@ -53,7 +53,7 @@ void LandlordKnown(Client &client, const protocol::PointsBidding &bidding) {
     AddBottomCards(client, landlord, bidding.BottomCards);
     if (landlord > 0) {
         ShowBubble(client, landlord, LandlordBubble(landlord));
-        if (client.sound.SoundAvailable) {
+        if (client.sound.SoundAvailable()) {
             sound::PlayVoice(client, landlord, sound::kLandlordLine);
         }
         ArmBubbleTimer(client);
@@ -73,7 +73,7 @@ void BidReported(Client &client, const protocol::PointsBidding &bidding) {
             ShowBubble(client, bidder,
                        points == 30 ? LandlordBubble(bidder) : BidBubble(bidder, points));
         }
-        if (client.sound.SoundAvailable) {
+        if (client.sound.SoundAvailable()) {
             sound::PlayVoice(client, bidder, "0" + std::to_string(points / kPointsStep));
         }
     } else if (bidder > 0) {

@@ -112,9 +112,11 @@ inline constexpr int kEmptyBubble = 1013;  // + ViewPos 0..2
 inline constexpr int kMascot = 1016;
 inline constexpr int kClockPanel = 1017;
 inline constexpr int kWildPanel = 1018;
-inline constexpr int kDialogFace = 1019;  // the face of the small dialogs over the table
+inline constexpr int kDialogFace = 1019;       // the face of the small dialogs over the table
+inline constexpr int kSettingsFace = 1020;     // the sound settings dialog
+inline constexpr int kSettingsCaption = 1021;  // + row 0..3 of the sound settings
 inline constexpr int kFirst = kGreenTable;
-inline constexpr int kLast = kDialogFace;
+inline constexpr int kLast = kSettingsCaption + 3;
 }  // namespace design
 
 constexpr std::optional<PictureSize> DesignPictureSize(int id) {
@@ -153,6 +155,13 @@ constexpr std::optional<PictureSize> DesignPictureSize(int id) {
             return PictureSize{90, 145};
         case design::kDialogFace:
             return PictureSize{320, 150};
+        case design::kSettingsFace:
+            return PictureSize{220, 330};
+        case design::kSettingsCaption:
+        case design::kSettingsCaption + 1:
+        case design::kSettingsCaption + 2:
+        case design::kSettingsCaption + 3:
+            return PictureSize{91, 35};
         default:
             return std::nullopt;
     }

@@ -16,8 +16,24 @@ platform::SoundDevice &Device(Client &client) {
 
 }  // namespace
 
+bool IsVoiceCode(std::string_view code) {
+    for (const char c : code) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!digit && !letter) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string VoiceFile(const std::string &soundFolder, const Speaker &speaker,
                       std::string_view line) {
+    // The codes come from the server and become part of a file name: a
+    // slash or a dot would reach files outside the voices.
+    if (!IsVoiceCode(speaker.VoiceCode1) || !IsVoiceCode(speaker.VoiceCode2)) {
+        return {};
+    }
     // Before points bidding has set the voice digit (a game chosen by
     // calling), it follows the gender as the bidding would set it.
     const int voiceDigit =
@@ -32,14 +48,15 @@ void StartSound(Client &client) {
     SoundState &sound = client.sound;
     sound.BackgroundOn = true;
     sound.EffectsOn = true;
-    sound.SoundAvailable = true;
+    sound.FunctionSoundsOn = true;
+    sound.DeviceFailed = false;
     const std::string common = client.services.desktop.ProgramFolder() + "/../common/";
     sound.MusicList = {};
     sound.MusicList[kBackgroundMusic] = common + "music/majiang.wav";
     sound.MusicList[kCountdownMusic] = common + "music/tishi.wav";
     sound.SoundFolder = common + "plimsk/";
     if (!Device(client).Available()) {
-        sound.SoundAvailable = false;
+        sound.DeviceFailed = true;
         return;
     }
     StopSound(client);
@@ -48,7 +65,9 @@ void StartSound(Client &client) {
 
 void CloseSound(Client &client) {
     client.timers.TimerMusic->SetEnabled(false);
-    if (client.sound.SoundAvailable) {
+    // The device, not the user's switch of the function sounds, decides:
+    // a background loop switched on again in the settings must stop too.
+    if (!client.sound.DeviceFailed) {
         StopSound(client);
     }
 }
@@ -86,7 +105,11 @@ void PlayEffect(Client &client, std::string_view name) {
 }
 
 void PlayVoice(Client &client, const Speaker &speaker, std::string_view line) {
-    PlayFile(client, VoiceFile(client.sound.SoundFolder, speaker, line), false);
+    const std::string file = VoiceFile(client.sound.SoundFolder, speaker, line);
+    if (file.empty()) {
+        return;  // no voice for that speaker; whatever plays goes on
+    }
+    PlayFile(client, file, false);
     SetSoundVolume(client, kFullVolume);
 }
 
@@ -105,7 +128,7 @@ void PlayBackgroundMusic(Client &client) {
 }
 
 void PlayCountdownTick(Client &client) {
-    if (!client.sound.SoundAvailable) {
+    if (!client.sound.SoundAvailable()) {
         return;
     }
     PlayFile(client, client.sound.MusicList[kCountdownMusic], false);
@@ -145,7 +168,7 @@ void PlayBombSounds(Client &client, const Speaker &speaker, int playKind, int wi
         default:
             return;  // the rocket with two has no sound of its own
     }
-    if (!client.sound.SoundAvailable) {
+    if (!client.sound.SoundAvailable()) {
         return;
     }
     if (wildCardCount > 0) {
@@ -155,7 +178,7 @@ void PlayBombSounds(Client &client, const Speaker &speaker, int playKind, int wi
 }
 
 void PlayGameEndSounds(Client &client, const Speaker &speaker) {
-    if (client.sound.SoundAvailable) {
+    if (client.sound.SoundAvailable()) {
         PlayVoice(client, speaker, kGameEndLine);
     }
     QueueFollowUp(client, kLandlordBeatenEffect);
@@ -165,7 +188,9 @@ void TimerMusic_Timer(Client &client) {
     client.timers.TimerMusic->SetEnabled(false);
     std::string file = std::move(client.sound.PendingFollowUp);
     client.sound.PendingFollowUp.clear();
-    if (file.empty()) {
+    // The follow-up is an effect: effects switched off since it was stored
+    // keep it silent.
+    if (file.empty() || !client.sound.EffectsOn) {
         return;
     }
     PlayFile(client, file, false);

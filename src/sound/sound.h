@@ -44,7 +44,12 @@ struct Speaker {
     int VoiceByte = 0;  // 3 male, 2 female once points bidding has set it
 };
 
-// "v" + voice codes + gender digit + voice digit + line + ".wav" in the folder.
+// A voice code from the server that may become part of a file name: ASCII
+// letters and digits only (empty is allowed).
+bool IsVoiceCode(std::string_view code);
+
+// "v" + voice codes + gender digit + voice digit + line + ".wav" in the folder;
+// empty when a voice code is not one (the speaker has no voice).
 std::string VoiceFile(const std::string &soundFolder, const Speaker &speaker,
                       std::string_view line);
 
@@ -63,7 +68,8 @@ void SetSoundVolume(Client &client, int volume);
 
 // An effect file of the sound folder, when effects are on.
 void PlayEffect(Client &client, std::string_view name);
-// A spoken line in the speaker's voice (the caller checks SoundAvailable).
+// A spoken line in the speaker's voice (the caller checks SoundAvailable());
+// a speaker without a valid voice file leaves the sound that plays alone.
 void PlayVoice(Client &client, const Speaker &speaker, std::string_view line);
 // The spoken line in the voice of the player at a table position.
 void PlayVoice(Client &client, int viewPos, std::string_view line);

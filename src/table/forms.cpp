@@ -204,6 +204,25 @@ void AddDialogElements(Forms &forms) {
     AddPlayDialogElements(forms);
 }
 
+// The sound settings: a caption and a switch per row, OK and Cancel below.
+// The switches and buttons get their size, place and pictures when the
+// dialog is first shown.
+void AddSettingsElements(Form &settings) {
+    settings.Caption = texts::kSoundSettings;
+    MakeDialog(settings, 220, 330);
+    settings("imgFace").Picture = platform::design::kSettingsFace;
+    settings.DragByBody = true;
+    constexpr int kRows = 4;
+    for (int i = 0; i < kRows; ++i) {
+        platform::Element &caption = settings.Add("Image1", i, ElementKind::Image);
+        caption.Picture = platform::design::kSettingsCaption + i;
+        caption.Move(16, 40 + 56 * i, 91, 35);
+        caption.Enabled = false;  // a press on a caption drags the dialog
+    }
+    AddArray(settings, "Command2", kRows, ElementKind::Image);
+    AddArray(settings, "Command1", 2, ElementKind::Image);
+}
+
 }  // namespace
 
 Forms::Forms() {
@@ -212,6 +231,7 @@ Forms::Forms() {
     AddScoreElements(Score);
     Talk.Add("Text1", platform::ElementKind::ListBox);
     AddDialogElements(*this);
+    AddSettingsElements(VosSet);
 }
 
 void ShowNotice(platform::Element &list, const std::string &text) {

@@ -61,7 +61,8 @@ TEST(PictureArtTest, EveryPictureHasItsSizeAtEveryResolution) {
 
 TEST(PictureArtTest, IdsOutsideTheSetHaveNoPicture) {
     PictureArt art;
-    for (int id : {0, 1, 2, 32, 64, 129, 200, 239, 355, 362, 367, 372, 377, 380, 385, 999, 1020}) {
+    for (int id : {0, 1, 2, 32, 64, 129, 200, 239, 355, 362, 367, 372, 377, 380, 385, 999,
+                   design::kLast + 1}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(art.Render(id).isNull());
     }

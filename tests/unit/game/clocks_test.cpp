@@ -67,7 +67,7 @@ TEST_F(ClockTest, OnlyAVisibleCountdownWarnsAndOnlyWithSound) {
           Row{"no sound", false, false, 0}}) {
         SCOPED_TRACE(row.name);
         Dealt();
-        client->sound.SoundAvailable = row.soundAvailable;
+        client->sound.FunctionSoundsOn = row.soundAvailable;
         Receive(CallMessage(2, protocol::CallStage::kAsk));  // position 1 is asked
         Second(2);
         if (row.hiddenBySeating) {

@@ -55,7 +55,7 @@ TEST_F(SoundTest, StartUpSwitchesEverythingOnAndLoopsTheBackground) {
     StartSound(*client);
     EXPECT_TRUE(client->sound.EffectsOn);
     EXPECT_TRUE(client->sound.BackgroundOn);
-    EXPECT_TRUE(client->sound.SoundAvailable);
+    EXPECT_TRUE(client->sound.SoundAvailable());
     EXPECT_EQ(client->sound.SoundFolder, kFolder);
     ASSERT_EQ(sound.calls.size(), 2u);
     EXPECT_EQ(sound.calls[0].What, "loop");
@@ -67,7 +67,7 @@ TEST_F(SoundTest, StartUpSwitchesEverythingOnAndLoopsTheBackground) {
 TEST_F(SoundTest, WithoutADeviceTheTableIsSilentAndNothingElseChanges) {
     sound.available = false;
     StartSound(*client);
-    EXPECT_FALSE(client->sound.SoundAvailable);
+    EXPECT_FALSE(client->sound.SoundAvailable());
     EXPECT_TRUE(client->sound.EffectsOn);
     EXPECT_TRUE(Played().empty());
     PlayCountdownTick(*client);
@@ -153,6 +153,43 @@ TEST_F(SoundTest, VoiceFileNamesCarryTheVoiceCodesGenderAndVoice) {
     }
 }
 
+TEST_F(SoundTest, OnlyLettersAndDigitsFromTheServerNameAVoiceFile) {
+    struct Row {
+        std::string code1;
+        std::string code2;
+        bool speaks;
+    };
+    const Row rows[] = {
+        {"", "", true},
+        {"ab", "CD", true},
+        {"09az", "Zy", true},
+        {"..", "", false},
+        {"a/b", "", false},
+        {"", "../x", false},
+        {"a.b", "", false},
+        {"a\\b", "", false},
+        {"a b", "", false},
+        {"ab\n", "", false},
+        {"\xB0\xA1", "", false},  // a double-byte character
+        {std::string("a\0b", 3), "", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.code1 + "|" + row.code2);
+        Started();
+        const Speaker speaker{row.code1, row.code2, 1, 3};
+        PlayVoice(*client, speaker, kLandlordLine);
+        if (row.speaks) {
+            const std::string file =
+                std::string(kFolder) + "v" + row.code1 + row.code2 + "1303.wav";
+            EXPECT_EQ(VoiceFile(kFolder, speaker, kLandlordLine), file);
+            EXPECT_EQ(Played(), std::vector<std::string>{file});
+        } else {
+            EXPECT_EQ(VoiceFile(kFolder, speaker, kLandlordLine), "");
+            EXPECT_TRUE(sound.calls.empty()) << "no voice, and the background plays on";
+        }
+    }
+}
+
 TEST_F(SoundTest, ASeatSpeaksInItsPlayersVoice) {
     Started();
     net::PlayerInfo &left = client->net.Players[2];
@@ -187,7 +224,7 @@ TEST_F(SoundTest, EachSoundHasItsOwnSwitch) {
         SCOPED_TRACE(row.name);
         Started();
         client->sound.EffectsOn = row.effectsOn;
-        client->sound.SoundAvailable = row.soundAvailable;
+        client->sound.FunctionSoundsOn = row.soundAvailable;
         PlayEffect(*client, kPlayEffect);
         PlayCountdownTick(*client);
         EXPECT_EQ(Played(), row.played);
@@ -286,7 +323,7 @@ TEST_F(SoundTest, GameEndSpeaksWithSoundAndFollowsWithEffects) {
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Started();
-        client->sound.SoundAvailable = row.soundAvailable;
+        client->sound.FunctionSoundsOn = row.soundAvailable;
         client->sound.EffectsOn = row.effectsOn;
         PlayGameEndSounds(*client, Speaker{"", "", 0, 2});
         EXPECT_EQ(Played(), row.atOnce);

@@ -296,6 +296,32 @@ void PaintDialogFace(QPainter &painter, const QSizeF &size) {
     DrawPanel(painter, QRectF(12, 12, size.width() - 24, size.height() * 0.52), 8);
 }
 
+// The sound settings dialog: the dialog face, its title on the wood above
+// a pane of dark glass that holds the four rows.
+void PaintSettingsFace(QPainter &painter, const QSizeF &size) {
+    const QRectF box(QPointF(0, 0), size);
+    PaintWood(painter, box, false);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour::kGold, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(colour::kDeepGold, 1));
+    painter.drawRect(box.adjusted(4.5, 4.5, -4.5, -4.5));
+    painter.restore();
+    DrawWords(painter, QRectF(10, 8, size.width() - 20, 26), Word(words::kSoundSettings), 17,
+              colour::kGold, QColor(0x30, 0x18, 0x08), 1.6);
+    // The rows stand at 40 .. 243; the OK and Cancel buttons below on the wood.
+    DrawPanel(painter, QRectF(9, 34, size.width() - 18, 216), 8);
+}
+
+void PaintSettingsCaption(QPainter &painter, const QSizeF &size, int row) {
+    const QString caption = Word(words::kSettingsRows[row]);
+    const QRectF room(4, 4, size.width() - 8, size.height() - 8);
+    DrawWords(painter, room, caption, FittingSize(caption, room.size(), 17), colour::kGold,
+              QColor(0x30, 0x18, 0x08), 1.2);
+}
+
 }  // namespace
 
 void PaintDesignPicture(QPainter &painter, const QSizeF &size, int id) {
@@ -354,6 +380,15 @@ void PaintDesignPicture(QPainter &painter, const QSizeF &size, int id) {
             break;
         case design::kDialogFace:
             PaintDialogFace(painter, size);
+            break;
+        case design::kSettingsFace:
+            PaintSettingsFace(painter, size);
+            break;
+        case design::kSettingsCaption:
+        case design::kSettingsCaption + 1:
+        case design::kSettingsCaption + 2:
+        case design::kSettingsCaption + 3:
+            PaintSettingsCaption(painter, size, id - design::kSettingsCaption);
             break;
         default:
             break;
