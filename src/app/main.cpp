@@ -12,12 +12,15 @@
 #include "net/startup.h"
 
 int main(int argc, char *argv[]) {
+    // The web panes' engine shares OpenGL contexts with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("tarnwick");
 
     tw::app::QtServices services;
     tw::Client client(services.For(tw::net::JoinArguments(argc, argv)));
     tw::app::TableWindows windows(client, app.devicePixelRatio());
+    services.webPanes.SetHost(windows.main);
 
     QTimer::singleShot(0, [&client, &services] {
         try {

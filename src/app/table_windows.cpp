@@ -24,7 +24,7 @@ QtServices::QtServices() {
 }
 
 platform::Services QtServices::For(std::string commandLine) {
-    return {clock, socket, windows, sound, desktop, std::move(commandLine)};
+    return {clock, socket, windows, sound, desktop, webPanes, std::move(commandLine)};
 }
 
 // The table is drawn in logical pixels and zoomed to fill the screen; its

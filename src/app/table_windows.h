@@ -12,6 +12,7 @@
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_socket.h"
 #include "platform/qt/qt_sound.h"
+#include "platform/qt/qt_web_panes.h"
 #include "platform/services.h"
 #include "table/layout.h"
 
@@ -35,6 +36,8 @@ public:
     platform::qt::LocalWindowMessages windows;
     platform::qt::QtSound sound;
     platform::qt::QtDesktop desktop;
+    // Stand in the table window once it exists (SetHost).
+    platform::qt::QtWebPanes webPanes;
 };
 
 // The table window and the dialogs that get a window of their own, zoomed to

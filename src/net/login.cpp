@@ -11,6 +11,7 @@
 #include "net/send_queue.h"
 #include "net/startup.h"
 #include "table/forms.h"
+#include "table/web_panes.h"
 
 namespace tw::net {
 
@@ -122,18 +123,7 @@ void HandleLoginResult(Client &client, const protocol::LoginResult &result) {
         client.game.TurnTime = client.game.HiddenShortensTurn ? 2 : result.TurnTime;
         client.net.FirstWebAddress = result.FirstAddress;
         client.net.SecondWebAddress = result.SecondAddress;
-        if (!result.FirstAddress.empty()) {
-            platform::Element &pane = main("WebBrowser1");
-            pane.Caption = result.FirstAddress;
-            pane.Visible = true;
-            main.BringToFront(pane);
-        }
-        platform::Element &second = main("WebBrowser2");
-        second.Caption = result.SecondAddress;
-        second.Visible = true;
-        main.BringToFront(second);
-        main("imgAd2").Visible = true;
-        main.BringToFront(main("imgAd2"));
+        table::OpenWebPanes(client, result.FirstAddress, result.SecondAddress);
         for (int v = 0; v < game::kSeats; ++v) {
             client.forms.Hero("sunScore", v).Caption.clear();
         }

@@ -8,6 +8,7 @@
 #include "platform/desktop.h"
 #include "platform/socket.h"
 #include "platform/sound_device.h"
+#include "platform/web_panes.h"
 #include "platform/window_messages.h"
 
 namespace tw::platform {
@@ -18,6 +19,7 @@ struct Services {
     WindowMessages &windows;
     SoundDevice &sound;
     Desktop &desktop;
+    WebPanes &webPanes;
     // The command line as the game hall passed it, arguments joined by spaces.
     std::string commandLine;
 };

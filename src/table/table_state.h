@@ -23,6 +23,10 @@ struct TableState {
     PictureTables Pictures;
     // The game portal named in the welcome line and hosting the info page.
     std::string PortalHost = "www.brelholt.cn";
+    // A web pane whose navigation failed stays hidden for the rest of the
+    // run, its picture in view.
+    bool WebBrowser1Failed = false;
+    bool WebBrowser2Failed = false;
     // The text the next chat Packet carries.
     std::string PendingChatText;
 };

@@ -7,6 +7,7 @@
 #include "fake_clock.h"
 #include "fake_desktop.h"
 #include "fake_socket.h"
+#include "fake_web_panes.h"
 #include "fake_window_hub.h"
 #include "platform/services.h"
 
@@ -14,7 +15,7 @@ namespace tw::fakes {
 
 struct FakeWorld {
     platform::Services Services(std::string commandLine = {}) {
-        return {clock, socket, hub, sound, desktop, std::move(commandLine)};
+        return {clock, socket, hub, sound, desktop, webPanes, std::move(commandLine)};
     }
 
     FakeClock clock;
@@ -22,6 +23,7 @@ struct FakeWorld {
     FakeWindowHub hub;
     FakeSoundDevice sound;
     FakeDesktop desktop;
+    FakeWebPanes webPanes;
 };
 
 }  // namespace tw::fakes

@@ -254,6 +254,12 @@ void FormView::SpanWindow(const std::string &elementName, Span span) {
     Sync();
 }
 
+void FormView::Embed(const Element &element, QWidget *widget) {
+    embedded_[&element] = widget;
+    contentFingerprint_ = 0;
+    Sync();
+}
+
 QLineEdit *FormView::TextBoxWidget(const Element &element) const {
     auto found = textBoxes_.find(&element);
     return found == textBoxes_.end() ? nullptr : found->second;
@@ -270,6 +276,7 @@ void FormView::Sync() {
     if (fingerprint != contentFingerprint_) {
         contentFingerprint_ = fingerprint;
         SyncTextBoxes();
+        SyncEmbedded();
         update();
     }
 }
@@ -346,6 +353,30 @@ void FormView::ApplyWindow() {
     }
     if (wanted.visible != isVisible() || reshow) {
         setVisible(wanted.visible);
+    }
+}
+
+void FormView::SyncEmbedded() {
+    std::vector<std::pair<const Element *, QWidget *>> stack;
+    for (const auto &[element, widget] : embedded_) {
+        if (widget == nullptr) {
+            continue;
+        }
+        const QRect area(origin_.x() + static_cast<int>(std::lround(element->Left * zoom_)),
+                         origin_.y() + static_cast<int>(std::lround(element->Top * zoom_)),
+                         static_cast<int>(std::lround(element->Width * zoom_)),
+                         static_cast<int>(std::lround(element->Height * zoom_)));
+        if (widget->geometry() != area) {
+            widget->setGeometry(area);
+        }
+        widget->setVisible(element->Visible);
+        stack.emplace_back(element, widget);
+    }
+    std::stable_sort(stack.begin(), stack.end(), [](const auto &a, const auto &b) {
+        return a.first->ZOrder < b.first->ZOrder;
+    });
+    for (const auto &[element, widget] : stack) {
+        widget->raise();
     }
 }
 
@@ -586,13 +617,8 @@ void FormView::paintEvent(QPaintEvent *) {
                 break;
             }
             case ElementKind::WebPane:
-                // Embedded web content is not available everywhere; the pane
-                // keeps its place and names its address.
-                painter.fillRect(area, Qt::white);
-                painter.setPen(Qt::gray);
-                painter.drawRect(area.adjusted(0, 0, -1, -1));
-                painter.drawText(area.adjusted(4, 4, -4, -4), Qt::AlignLeft | Qt::AlignTop,
-                                 QString::fromStdString(element->Caption));
+                // A widget of its own over the window (Embed); without one
+                // the picture under the pane shows.
                 break;
             case ElementKind::TextBox:
                 break;  // a real QLineEdit child

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -67,6 +68,10 @@ public:
     platform::Form &Model() { return form_; }
     // The real line edit of a text box element (for tests and focus), or null.
     QLineEdit *TextBoxWidget(const platform::Element &element) const;
+    // Keeps a child widget (a web pane) over an element: on the element's
+    // area, shown exactly while the element is visible, stacked among such
+    // widgets by the elements' z-order, always above the drawn elements.
+    void Embed(const platform::Element &element, QWidget *widget);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -95,6 +100,7 @@ private:
 
     void ApplyWindow();
     void SyncTextBoxes();
+    void SyncEmbedded();
     std::uint64_t ContentFingerprint() const;
     const QPixmap &Picture(int id);
     QRect ElementRect(const platform::Element &element);  // model units
@@ -119,6 +125,7 @@ private:
     AppliedWindow applied_;
     std::uint64_t contentFingerprint_ = 0;
     std::map<const platform::Element *, QLineEdit *> textBoxes_;
+    std::map<const platform::Element *, QPointer<QWidget>> embedded_;
     platform::Element *pressed_ = nullptr;  // the element that has the mouse captured
     Qt::MouseButton pressedButton_ = Qt::NoButton;
 };
