@@ -58,6 +58,7 @@ public:
     platform::qt::FormView exit;
     platform::qt::FormView notice;
     platform::qt::FormView score;
+    platform::qt::FormView talk;
     platform::qt::FormView reading;
     platform::qt::FormView illegalPlay;
     platform::qt::FormView settings;

@@ -9,6 +9,7 @@
 #include "net/reconnect.h"
 #include "net/seats.h"
 #include "sound/sound.h"
+#include "table/chat.h"
 
 namespace tw {
 
@@ -41,6 +42,8 @@ Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) 
         clock.CreateTimer(kFollowUpDelay, [this] { sound::TimerMusic_Timer(*this); });
     timers.Timerformer =
         clock.CreateTimer(cards::kPreviousTrickTime, [this] { cards::Timerformer_Timer(*this); });
+    timers.TimerChat =
+        clock.CreateTimer(table::kChatPause, [this] { table::TimerChat_Timer(*this); });
     draws.seed(static_cast<std::minstd_rand::result_type>(clock.Now().count()));
 
     services.socket.SetEvents({

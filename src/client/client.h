@@ -29,6 +29,7 @@ struct ClientTimers {
     std::unique_ptr<platform::Timer> TimerReconnect;  // starts the reconnect tries
     std::unique_ptr<platform::Timer> TimerCount;      // one reconnect try per interval
     std::unique_ptr<platform::Timer> Timerformer;     // ends the previous-trick view
+    std::unique_ptr<platform::Timer> TimerChat;       // ends the pause after a chat line
 };
 
 class Client {

@@ -13,6 +13,7 @@
 #include "net/leaving.h"
 #include "net/startup.h"
 #include "sound/settings_dialog.h"
+#include "table/chat.h"
 #include "table/web_panes.h"
 
 namespace tw {
@@ -31,6 +32,7 @@ void WireEvents(Client &client) {
     game::WireKickButtons(client);
     net::WireLeavingButtons(client);
     game::WireScoreWindow(client);
+    table::WireChat(client);
     sound::WireSettingsDialog(client);
     table::WireWebPanes(client);
 }

@@ -13,6 +13,13 @@ inline constexpr const char *kWelcome = "欢迎进入";
 inline constexpr const char *kGameFailedToStart = "启动游戏失败，请重新在大厅就座后进入游戏！";
 inline constexpr const char *kVerificationFailed = "验证错误，请重新在大厅就座后进入游戏！";
 inline constexpr const char *kSendingTooFast = "（发送消息太快！）";
+// Chat: the speaker before a line, the history window and its controls.
+inline constexpr const char *kYouSay = "你说道： ";
+inline constexpr const char *kSays = "说道： ";
+inline constexpr const char *kChatTitle = "聊天";
+inline constexpr const char *kCloseChat = "关闭";
+// Beside the ticker: opens the history above it.
+inline constexpr const char *kShowChatHistory = "▲";
 inline constexpr const char *kReconnecting = "正在重新连接服务器...";
 inline constexpr const char *kReconnectFailed = "重连失败，请检查您的网络！";
 inline constexpr const char *kReconnectRefused = "重连服务器失败，退出后请重新入座！";

@@ -13,6 +13,7 @@
 #include "net/protocol/packet.h"
 #include "net/reconnect.h"
 #include "net/seats.h"
+#include "table/chat.h"
 
 namespace tw::net {
 
@@ -25,10 +26,6 @@ void Decoded(Client &client) {
     const Message message = Message::Decode(client.net.DispatchBuffer);
     Handle(client, message);
 }
-
-// Chat is taken off the wire (and gives the session tag) and otherwise left
-// alone until the table has its chat.
-void Unhandled(Client &) {}
 
 }  // namespace
 
@@ -49,7 +46,7 @@ PacketHandler HandlerFor(std::uint8_t msgType) {
         case protocol::kPlayReport:
             return Decoded<protocol::PlayReport, cards::HandlePlayReport>;
         case protocol::kChat:
-            return Unhandled;
+            return Decoded<protocol::ChatLine, table::ShowChatLine>;
         case protocol::kReadyOrLeave:
             return Decoded<protocol::SeatQuit, HandleSeatQuit>;
         case protocol::kSeatTaken:

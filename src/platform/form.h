@@ -53,6 +53,7 @@ struct Element {
     bool Stretch = false;  // draw the picture scaled to the element
     bool Faded = false;    // drawn faint: a button that does nothing now
     std::string Caption;   // label caption, text box text, web pane address
+    int MaxLength = 0;     // text box: most characters the user may type, 0 = no limit
     int FontSize = 9;
     bool FontBold = false;
     std::uint32_t ForeColor = kBlack;  // 0xRRGGBB

@@ -58,6 +58,45 @@ std::string GbkToUtf8(std::string_view gbk) {
     return Convert("UTF-8", "CP936", gbk);
 }
 
+std::string GbkToUtf8Replacing(std::string_view gbk) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    iconv_t raw = iconv_open("UTF-8", "CP936");
+    if (raw == reinterpret_cast<iconv_t>(-1)) {
+        return GbkToUtf8(gbk);
+    }
+    std::unique_ptr<void, IconvCloser> handle(raw);
+    std::string output;
+    output.reserve(gbk.size() * 2);
+    std::size_t p = 0;
+    while (p < gbk.size()) {
+        const unsigned char lead = static_cast<unsigned char>(gbk[p]);
+        if (lead < 0x80) {
+            output.push_back(static_cast<char>(lead));
+            ++p;
+            continue;
+        }
+        // The pair must come out as exactly one character: iconv would read
+        // a lone 0x80 as the euro sign and its partner as a second one.
+        const std::size_t size = p + 1 < gbk.size() ? 2 : 1;
+        char *in = const_cast<char *>(gbk.data() + p);
+        std::size_t inLeft = size;
+        char buffer[8];
+        char *out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t result = iconv(raw, &in, &inLeft, &out, &outLeft);
+        const std::string_view converted(buffer, static_cast<std::size_t>(out - buffer));
+        if (result == static_cast<std::size_t>(-1) || inLeft != 0 || size != 2 ||
+            Utf8Length(converted) != 1) {
+            output.append(kReplacement);
+            iconv(raw, nullptr, nullptr, nullptr, nullptr);
+        } else {
+            output.append(converted);
+        }
+        p += size;
+    }
+    return output;
+}
+
 std::string Utf8ToGbk(std::string_view utf8) {
     return Convert("CP936", "UTF-8", utf8);
 }

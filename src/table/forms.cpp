@@ -58,7 +58,9 @@ void AddMainFormElements(Form &form) {
     AddArray(form, "Operation", 6, ElementKind::Image);
     AddArray(form, "AnNiu", 9, ElementKind::Image);
     AddArray(form, "Sysmsg", 2, ElementKind::ListBox);
-    form.Add("Chat", ElementKind::TextBox);
+    form.Add("Chat", ElementKind::TextBox).MaxLength = 100;
+    form("Lbchat").Caption = texts::kShowChatHistory;
+    form("Lbchat").Align = platform::TextAlign::Centre;
     form.Add("WebBrowser1", ElementKind::WebPane);
     form.Add("WebBrowser2", ElementKind::WebPane);
 }
@@ -204,6 +206,27 @@ void AddDialogElements(Forms &forms) {
     AddPlayDialogElements(forms);
 }
 
+// The chat history: a heading, the close label beside it and the list of
+// display lines below, light on dark glass like the score sheet.
+void AddTalkElements(Form &talk) {
+    constexpr std::uint32_t kHistoryGlass = 0x1C2624;
+    talk.Caption = texts::kChatTitle;
+    // Short enough that, placed over the table, it leaves the ticker in view.
+    MakeDialog(talk, 380, 180);
+    AddDialogText(talk, "lbTitle", 10, kDialogInk).Move(12, 8, 120, 20);
+    talk("lbTitle").Align = platform::TextAlign::Left;
+    talk("lbTitle").Caption = texts::kChatTitle;
+    platform::Element &close = AddDialogText(talk, "Label1", 10, kWarningInk);
+    close.Move(316, 8, 52, 20);
+    close.Caption = texts::kCloseChat;
+    platform::Element &history = talk.Add("Text1", ElementKind::ListBox);
+    history.Move(10, 34, 360, 136);
+    history.FontSize = 9;
+    history.ForeColor = kDialogInk;
+    history.BackColor = kHistoryGlass;
+    history.BackTransparent = false;
+}
+
 // The sound settings: a caption and a switch per row, OK and Cancel below.
 // The switches and buttons get their size, place and pictures when the
 // dialog is first shown.
@@ -229,7 +252,7 @@ Forms::Forms() {
     AddMainFormElements(MainForm);
     AddHeroElements(Hero);
     AddScoreElements(Score);
-    Talk.Add("Text1", platform::ElementKind::ListBox);
+    AddTalkElements(Talk);
     AddDialogElements(*this);
     AddSettingsElements(VosSet);
 }

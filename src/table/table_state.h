@@ -1,6 +1,7 @@
 // The table window's own remembered data.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/desktop.h"
@@ -29,6 +30,13 @@ struct TableState {
     bool WebBrowser2Failed = false;
     // The text the next chat Packet carries.
     std::string PendingChatText;
+    // The next chat line may go out by Enter; TimerChat sets it again.
+    bool ChatReady = true;
+    // Steps left of the chat button's blink; 0 while it does not blink.
+    std::int16_t ChatBlinkCount = 0;
+    // Alt then C in the chat history closes it: the two keys seen so far.
+    bool TalkAltSeen = false;
+    bool TalkCSeen = false;
 };
 
 }  // namespace tw::table

@@ -71,7 +71,7 @@ std::string ReadTextBefore(const Packet &packet, std::size_t first, std::size_t 
             ++p;
         }
     }
-    return platform::GbkToUtf8(gbk);
+    return platform::GbkToUtf8Replacing(gbk);
 }
 
 void WriteAsciiField(Packet &packet, std::size_t first, std::size_t width, std::string_view text) {

@@ -21,7 +21,8 @@ std::string ReadAsciiField(const Packet &packet, std::size_t first, std::size_t 
 std::string ReadDoubleByteField(const Packet &packet, std::size_t first, std::size_t width);
 
 // A GBK text from `first` while the position is below `end`; a double-byte
-// character that starts at end - 1 takes byte `end` as its second byte.
+// character that starts at end - 1 takes byte `end` as its second byte; a
+// character that is not GBK reads as U+FFFD.
 std::string ReadTextBefore(const Packet &packet, std::size_t first, std::size_t end);
 
 // Writes the bytes of a single-byte text from `first`, at most `width` of

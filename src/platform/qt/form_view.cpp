@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -158,6 +159,34 @@ QPointF SnappedToScreen(int left, int top, double zoom) {
     return QPointF(std::round(left * zoom) / zoom, std::round(top * zoom) / zoom);
 }
 
+// Whole lines a list box shows.
+int VisibleLines(const Element &element, int lineHeight) {
+    return std::max(1, element.Height / lineHeight);
+}
+
+// The first line a list box shows: its TopIndex, but, as a list box scrolls,
+// never so far down that the last page is not full.
+int FirstVisibleLine(const Element &element, int lineHeight) {
+    const int count = static_cast<int>(element.Lines.size());
+    return std::clamp(element.TopIndex, 0, std::max(0, count - VisibleLines(element, lineHeight)));
+}
+
+// A thin thumb on the right edge of a list box that holds more lines than it
+// shows: where the page stands in the whole list.
+void DrawScrollMark(QPainter &painter, const QRect &area, const Element &element, int first,
+                    int lineHeight) {
+    const int count = static_cast<int>(element.Lines.size());
+    const int visible = VisibleLines(element, lineHeight);
+    if (count <= visible || area.height() < 8) {
+        return;
+    }
+    const int height = std::max(6, area.height() * visible / count);
+    const int top = area.top() + (area.height() - height) * first / (count - visible);
+    QColor ink = ColourOf(element.ForeColor);
+    ink.setAlpha(110);
+    painter.fillRect(QRect(area.right() - 3, top, 3, height), ink);
+}
+
 }  // namespace
 
 int VirtualKeyOf(int qtKey) {
@@ -289,7 +318,7 @@ std::uint64_t FormView::ContentFingerprint() const {
         hash.Add(static_cast<std::int64_t>(element.Kind));
         for (int value : {element.Left, element.Top, element.Width, element.Height, element.Picture,
                           element.FontSize, element.ZOrder, element.TopIndex, element.ListIndex,
-                          static_cast<int>(element.Align)}) {
+                          static_cast<int>(element.Align), element.MaxLength}) {
             hash.Add(static_cast<std::int64_t>(value));
         }
         hash.Add(static_cast<std::int64_t>(element.Visible) | (element.Enabled << 1) |
@@ -420,6 +449,11 @@ void FormView::SyncTextBoxes() {
         Qt::Alignment alignment = AlignmentOf(element.Align) | Qt::AlignVCenter;
         if (edit->alignment() != alignment) {
             edit->setAlignment(alignment);
+        }
+        // QLineEdit's own limit is 32767 characters.
+        const int maxLength = element.MaxLength > 0 ? element.MaxLength : 32767;
+        if (edit->maxLength() != maxLength) {
+            edit->setMaxLength(maxLength);
         }
         QString text = QString::fromStdString(element.Caption);
         if (edit->text() != text) {
@@ -600,7 +634,7 @@ void FormView::paintEvent(QPaintEvent *) {
                 QFont listFont = FontOf(font(), *element, 1.0);
                 painter.setFont(listFont);
                 int lineHeight = std::max(1, QFontMetrics(listFont).lineSpacing());
-                int first = std::max(0, element->TopIndex);
+                int first = FirstVisibleLine(*element, lineHeight);
                 int y = area.top();
                 for (std::size_t i = static_cast<std::size_t>(first);
                      i < element->Lines.size() && y < area.bottom(); ++i, y += lineHeight) {
@@ -614,6 +648,7 @@ void FormView::paintEvent(QPaintEvent *) {
                     painter.drawText(line, AlignmentOf(element->Align) | Qt::AlignVCenter,
                                      QString::fromStdString(element->Lines[i]));
                 }
+                DrawScrollMark(painter, area, *element, first, lineHeight);
                 break;
             }
             case ElementKind::WebPane:
@@ -787,6 +822,25 @@ bool FormView::eventFilter(QObject *watched, QEvent *event) {
         ForwardKey(static_cast<QKeyEvent *>(event));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The wheel scrolls the list box under the pointer, three lines a notch.
+void FormView::wheelEvent(QWheelEvent *event) {
+    Element *target = ElementAt(ToModel(event->position()));
+    if (target == nullptr || target->Kind != ElementKind::ListBox) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    constexpr int kNotch = 120;
+    constexpr int kLinesPerNotch = 3;
+    wheelRest_ += event->angleDelta().y() * kLinesPerNotch;
+    const int lines = wheelRest_ / kNotch;
+    wheelRest_ -= lines * kNotch;
+    const int lineHeight = std::max(1, QFontMetrics(FontOf(font(), *target, 1.0)).lineSpacing());
+    target->TopIndex = FirstVisibleLine(*target, lineHeight) - lines;
+    target->TopIndex = FirstVisibleLine(*target, lineHeight);  // kept within the list
+    event->accept();
+    Sync();
 }
 
 void FormView::closeEvent(QCloseEvent *event) {

@@ -79,6 +79,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -128,6 +129,7 @@ private:
     std::map<const platform::Element *, QPointer<QWidget>> embedded_;
     platform::Element *pressed_ = nullptr;  // the element that has the mouse captured
     Qt::MouseButton pressedButton_ = Qt::NoButton;
+    int wheelRest_ = 0;  // wheel turn not yet worth a whole line
 };
 
 }  // namespace tw::platform::qt

@@ -1,0 +1,119 @@
+// Chat typed into the real table view: text from a Chinese input method
+// goes out as GBK, and the history window scrolls under the wheel.
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "client_fixture.h"
+#include "net/protocol/chat_messages.h"
+#include "platform/qt/art/picture_art.h"
+#include "platform/qt/form_view.h"
+#include "platform/text_codec.h"
+
+namespace tw::testing {
+namespace {
+
+using platform::qt::FormView;
+using platform::qt::art::PictureArt;
+
+class ChatViewTest : public ClientFixture {
+protected:
+    void SetUp() override {
+        ClientFixture::SetUp();
+        StartAndLogIn();
+        client->game.Hands[0].SeatBit = 2;
+        view = std::make_unique<FormView>(client->forms.MainForm,
+                                          [this](int id) { return art.Picture(id); });
+        view->Sync();
+        view->show();
+        // Keys name the text box that holds the application's focus.
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        edit = view->TextBoxWidget(client->forms.MainForm("Chat"));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+    }
+
+    void InputMethod(const QString &preedit, const QString &commit) {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QApplication::sendEvent(edit, &event);
+    }
+
+    std::vector<protocol::Packet> SentChat() {
+        Ticks(2);
+        std::vector<protocol::Packet> packets;
+        for (const fakes::Bytes &bytes : Sent()) {
+            for (std::size_t at = 0; at + protocol::kPacketSize <= bytes.size();
+                 at += protocol::kPacketSize) {
+                protocol::Packet packet{};
+                std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), packet.size(),
+                            packet.begin());
+                if (packet[protocol::kMsgTypeAt] == protocol::kChat) {
+                    packets.push_back(packet);
+                }
+            }
+        }
+        return packets;
+    }
+
+    PictureArt art;
+    std::unique_ptr<FormView> view;
+    QLineEdit *edit = nullptr;
+};
+
+TEST_F(ChatViewTest, AnInputMethodsCommittedTextIsSentAsGbkByEnter) {
+    const platform::Element &chat = client->forms.MainForm("Chat");
+    // Composing: the pinyin shows in the line but is not text yet.
+    InputMethod(QString::fromUtf8("zhongwen"), {});
+    EXPECT_EQ(chat.Caption, "");
+    InputMethod({}, QString::fromUtf8("中文"));
+    QTest::keyClicks(edit, " ok");
+    EXPECT_EQ(chat.Caption, "中文 ok");
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->text(), QString());
+    const auto packets = SentChat();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0][protocol::kSeatAt], 2);
+    const std::string gbk = platform::Utf8ToGbk("中文 ok");
+    ASSERT_EQ(gbk.size(), 7u);
+    for (std::size_t i = 0; i < gbk.size(); ++i) {
+        EXPECT_EQ(packets[0][16 + i], static_cast<std::uint8_t>(gbk[i])) << i;
+    }
+    EXPECT_EQ(packets[0][16 + gbk.size()], 0);
+
+    // The line takes at most 100 characters, however they arrive.
+    Seconds(1);
+    InputMethod({}, QString(120, QChar(0x4E2D)));
+    EXPECT_EQ(platform::Utf8Length(chat.Caption), 100u);
+}
+
+TEST_F(ChatViewTest, TheHistoryShowsItsLastPageAndScrollsUnderTheWheel) {
+    FormView talkView(client->forms.Talk, [this](int id) { return art.Picture(id); });
+    for (int i = 0; i < 30; ++i) {
+        Deliver(protocol::ChatLine{0, "line " + std::to_string(i)}.Encode());
+        Ticks(2);
+    }
+    platform::Element &history = client->forms.Talk("Text1");
+    ASSERT_EQ(history.TopIndex, 29);
+    client->forms.Talk.Visible = true;
+    talkView.Sync();
+    const QPoint inside(history.Left + history.Width / 2, history.Top + history.Height / 2);
+    QWheelEvent up(inside, talkView.mapToGlobal(inside), {}, QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&talkView, &up);
+    // The last page began well above line 29; one notch shows three lines more.
+    EXPECT_GT(history.TopIndex, 10);
+    EXPECT_LT(history.TopIndex, 26);
+    const int page = history.TopIndex;
+    QWheelEvent down(inside, talkView.mapToGlobal(inside), {}, QPoint(0, -240), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&talkView, &down);
+    EXPECT_EQ(history.TopIndex, page + 3);  // the last page again, no further
+}
+
+}  // namespace
+}  // namespace tw::testing
