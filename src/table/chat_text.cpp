@@ -77,11 +77,13 @@ void AddWrappedLines(platform::Element &list, std::string_view text, int width) 
     std::size_t s = 1;
     int w = 0;
     for (std::size_t i = 1; i <= n; ++i) {
+        bool counted = false;  // character i already went out on the first line
         if (i == n || w >= width) {
             if (s == 1) {
                 // The first line takes the character at which it ends along.
                 list.Lines.push_back(Joined(characters, 0, i));
                 s = i + 1;
+                counted = true;
             } else if (i == n) {
                 list.Lines.push_back(" " + Joined(characters, s - 1, n));
                 s = i;
@@ -91,9 +93,9 @@ void AddWrappedLines(platform::Element &list, std::string_view text, int width) 
             }
             w = 0;
         }
-        // The width of character i is counted on the line after a break,
-        // even when the break gave it to the first line.
-        w += ColumnsOf(characters[i - 1]);
+        if (!counted) {
+            w += ColumnsOf(characters[i - 1]);
+        }
     }
 }
 

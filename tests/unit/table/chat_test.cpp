@@ -43,11 +43,11 @@ TEST(ChatTextTest, LinesBreakAtTheWidthAndNeverInsideACharacter) {
         {"odd column before double-byte",
          "a" + Repeat("中", 30),
          {"a" + Repeat("中", 23), " " + Repeat("中", 7)}},
-        // The character that ended the first line is counted once more on
-        // the second, which so holds one column less than the later ones.
+        // Every continuation line holds 44 columns after its blank; the
+        // character that ended the first line is not counted again.
         {"several lines",
          Repeat("b", 150),
-         {Repeat("b", 45), " " + Repeat("b", 43), " " + Repeat("b", 44), " " + Repeat("b", 18)}},
+         {Repeat("b", 45), " " + Repeat("b", 44), " " + Repeat("b", 44), " " + Repeat("b", 17)}},
         {"double-byte on a continuation line",
          Repeat("a", 45) + Repeat("中", 30),
          {Repeat("a", 45), " " + Repeat("中", 22), " " + Repeat("中", 8)}},
