@@ -37,6 +37,7 @@ TableWindows::TableWindows(Client &client, double devicePixelRatio)
       notice(client.forms.frmOtherExit, PicturesOf(art_)),
       score(client.forms.Score, PicturesOf(art_)),
       talk(client.forms.Talk, PicturesOf(art_)),
+      hero(client.forms.Hero, PicturesOf(art_)),
       reading(client.forms.frmSelect, PicturesOf(art_)),
       illegalPlay(client.forms.ChuPai, PicturesOf(art_)),
       settings(client.forms.VosSet, PicturesOf(art_)) {
@@ -52,7 +53,7 @@ TableWindows::TableWindows(Client &client, double devicePixelRatio)
     main.SpanWindow("imgDilan", Span::Extend);
     // The dialogs are placed over the table in its units, so they zoom with it.
     for (platform::qt::FormView *dialog :
-         {&exit, &notice, &score, &talk, &reading, &illegalPlay, &settings}) {
+         {&exit, &notice, &score, &talk, &hero, &reading, &illegalPlay, &settings}) {
         dialog->SetZoom(geometry_.Zoom);
     }
 }

@@ -59,6 +59,7 @@ public:
     platform::qt::FormView notice;
     platform::qt::FormView score;
     platform::qt::FormView talk;
+    platform::qt::FormView hero;
     platform::qt::FormView reading;
     platform::qt::FormView illegalPlay;
     platform::qt::FormView settings;

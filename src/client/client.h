@@ -8,6 +8,7 @@
 
 #include "cards/play_display_state.h"
 #include "cards/play_view_state.h"
+#include "cards/records_state.h"
 #include "client/delay.h"
 #include "game/game_state.h"
 #include "net/net_state.h"
@@ -29,6 +30,7 @@ struct ClientTimers {
     std::unique_ptr<platform::Timer> TimerReconnect;  // starts the reconnect tries
     std::unique_ptr<platform::Timer> TimerCount;      // one reconnect try per interval
     std::unique_ptr<platform::Timer> Timerformer;     // ends the previous-trick view
+    std::unique_ptr<Delay> RecordsNotice;             // reports an unwritable records file
     std::unique_ptr<platform::Timer> TimerChat;       // ends the pause after a chat line
 };
 
@@ -45,6 +47,7 @@ public:
     game::GameState game;
     cards::PlayDisplayState plays;
     cards::PlayViewState playView;
+    cards::RecordsState records;
     table::TableState table;
     sound::SoundState sound;
     ClientTimers timers;

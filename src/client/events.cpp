@@ -2,6 +2,7 @@
 // controls, by name, here in one place.
 #include "client/events.h"
 
+#include "cards/game_records.h"
 #include "cards/hand_display.h"
 #include "cards/play_submission.h"
 #include "cards/reading_dialog.h"
@@ -32,6 +33,7 @@ void WireEvents(Client &client) {
     game::WireKickButtons(client);
     net::WireLeavingButtons(client);
     game::WireScoreWindow(client);
+    cards::WireRecordsWindow(client);
     table::WireChat(client);
     sound::WireSettingsDialog(client);
     table::WireWebPanes(client);

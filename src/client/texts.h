@@ -79,6 +79,10 @@ inline constexpr const char *kSheetFinal = " 最终分：";
 inline constexpr const char *kSheetCapped = "   封  顶";
 inline constexpr const char *kSheetTax = "   扣税：3%";
 inline constexpr const char *kPressContinue = "请点击【继续】按钮继续游戏！";
+// The records window and its file.
+inline constexpr const char *kRecordsTitle = "牌局记录";
+inline constexpr const char *kRecordsGameColumn = "局数";
+inline constexpr const char *kRecordsNotWritten = "牌局记录无法保存，本桌的牌局将不能回看！";
 // A level's name: "第" + numeral + "级".
 inline constexpr const char *kLevelBefore = "第";
 inline constexpr const char *kLevelAfter = "级";

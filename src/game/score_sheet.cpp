@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "cards/game_records.h"
 #include "cards/hand_display.h"
 #include "cards/play_display.h"
 #include "cards/play_submission.h"
@@ -188,17 +189,6 @@ void AddKickLines(platform::Element &column, bool isLandlord, int level, int lan
     }
 }
 
-void ShowScoreWindow(Client &client) {
-    platform::Form &score = client.forms.Score;
-    if (!score.Visible) {
-        const platform::Form &main = client.forms.MainForm;
-        score.Left = main.Left + (main.Width - score.Width) / 2;
-        score.Top = main.Top + (main.Height - score.Height) / 2;
-    }
-    table::LoadTablePicture(score("Image1"), client.table.Pictures.DialogButtonIds, kClosePicture);
-    score.Visible = true;
-}
-
 // The wait for the next game: the button works again and the clock counts 15.
 void StartNextGameWait(Client &client) {
     GameState &game = client.game;
@@ -219,6 +209,17 @@ void StartNextGameWait(Client &client) {
 }
 
 }  // namespace
+
+void ShowScoreWindow(Client &client) {
+    platform::Form &score = client.forms.Score;
+    if (!score.Visible) {
+        const platform::Form &main = client.forms.MainForm;
+        score.Left = main.Left + (main.Width - score.Width) / 2;
+        score.Top = main.Top + (main.Height - score.Height) / 2;
+    }
+    table::LoadTablePicture(score("Image1"), client.table.Pictures.DialogButtonIds, kClosePicture);
+    score.Visible = true;
+}
 
 std::string LevelName(int level) {
     if (level < 1 || level > protocol::kMaxLevel) {
@@ -388,8 +389,7 @@ void HandleScoreSheet(Client &client, const protocol::ScoreSheet &sheet) {
     if (main.State != platform::WindowState::Minimised) {
         ShowScoreWindow(client);
     }
-    // The game record of this sheet goes to the records file here, once the
-    // table keeps one.
+    cards::WriteGameRecord(client, game.GamesPlayed);
 
     StartNextGameWait(client);
     sound::PlayEffect(client, game.FinalScores[0] > 0 ? sound::kWinEffect : sound::kLoseEffect);

@@ -26,6 +26,10 @@ std::string AmountText(double amount);
 // the next game, once; nothing while a game is played or the button is locked.
 void ContinueButton_Click(Client &client);
 
+// Shows the score window with its close picture, centred over the table
+// when it was hidden.
+void ShowScoreWindow(Client &client);
+
 // The close picture of the score window.
 void Score_Image1_Click(Client &client);
 

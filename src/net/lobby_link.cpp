@@ -166,6 +166,7 @@ void CloseTable(Client &client) {
         main("Speak", v).Visible = false;
     }
     hero("Num").Lines.clear();
+    hero("Num").ListIndex = -1;
     hero.Visible = false;
     score.Visible = false;
     client.forms.Talk("Text1").Lines.clear();

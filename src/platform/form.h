@@ -118,6 +118,9 @@ public:
     std::uint32_t BackColor = 0x000000;
     // The user may drag the window by its body (anywhere but its buttons).
     bool DragByBody = false;
+    // Each request to bring the window in front of the other windows adds
+    // one; the view raises the window when the count changes.
+    int FrontRequests = 0;
     // The text box that holds the keyboard focus, kept by the view; null
     // while the form itself has it.
     Element *KeyFocus = nullptr;
@@ -139,6 +142,8 @@ public:
 
     // Brings an element in front of every other element of the form.
     void BringToFront(Element &element);
+    // Brings the window in front of the other windows.
+    void BringToFront() { ++FrontRequests; }
 
     // Handlers of the elements of one name (every index of a control array).
     // A subsystem wires its own controls; the form's events reach them

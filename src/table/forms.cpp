@@ -65,14 +65,6 @@ void AddMainFormElements(Form &form) {
     form.Add("WebBrowser2", ElementKind::WebPane);
 }
 
-void AddHeroElements(Form &form) {
-    AddArray(form, "Tou", 3, ElementKind::Image);
-    AddArray(form, "ID", 3, ElementKind::Label);
-    AddArray(form, "Grade", 3, ElementKind::ListBox);
-    AddArray(form, "sunScore", 3, ElementKind::Label);
-    form.Add("Num", ElementKind::ListBox);
-}
-
 // Light words on the dark glass of the dialog face.
 constexpr std::uint32_t kDialogInk = 0xFFF2B0;
 constexpr std::uint32_t kWarningInk = 0xFF9A5A;
@@ -147,6 +139,63 @@ void AddScoreElements(Form &score) {
         list.BackTransparent = false;
     }
     score.Add("Image1", ElementKind::Image).Move(213, 444, 70, 29);
+}
+
+// The records of the table: a column of game numbers beside one column per
+// player, headed by the player's face, name and running total, with that
+// player's result of each game; the OK picture below closes the window,
+// which is dragged by its face.
+void AddHeroElements(Form &hero) {
+    hero.Caption = texts::kRecordsTitle;
+    MakeDialog(hero, 400, 442);
+    hero.DragByBody = true;
+    hero.Left = 600;
+    hero.Top = 160;
+    constexpr int kMargin = 14;
+    constexpr int kNumberWidth = 62;
+    constexpr int kColumnWidth = 98;
+    constexpr int kColumnStep = 102;
+    constexpr int kFirstColumn = kMargin + kNumberWidth + 8;
+    constexpr int kFaceSize = 36;
+    constexpr int kListTop = 96;
+    constexpr int kListHeight = 300;
+    // Dark glass behind the lines, as on the score sheet.
+    constexpr std::uint32_t kListGlass = 0x1C2624;
+    auto addLabel = [&hero](const std::string &name, int index,
+                            std::uint32_t ink) -> platform::Element & {
+        platform::Element &label = hero.Add(name, index, ElementKind::Label);
+        label.FontSize = 10;
+        label.FontBold = true;
+        label.ForeColor = ink;
+        label.Align = platform::TextAlign::Centre;
+        return label;
+    };
+    auto addList = [&hero](const std::string &name, int index, int left, int width) {
+        platform::Element &list = hero.Add(name, index, ElementKind::ListBox);
+        list.ForeColor = kDialogInk;
+        list.BackColor = kListGlass;
+        list.BackTransparent = false;
+        list.Move(left, kListTop, width, kListHeight);
+    };
+    for (int i = 0; i < 3; ++i) {
+        const int left = kFirstColumn + i * kColumnStep;
+        platform::Element &face = hero.Add("Tou", i, ElementKind::Image);
+        face.Stretch = true;
+        face.Move(left + (kColumnWidth - kFaceSize) / 2, 12, kFaceSize, kFaceSize);
+        addLabel("ID", i, kDialogInk).Move(left, 52, kColumnWidth, 18);
+    }
+    for (int i = 0; i < 3; ++i) {
+        addList("Grade", i, kFirstColumn + i * kColumnStep, kColumnWidth);
+    }
+    for (int i = 0; i < 3; ++i) {
+        addLabel("sunScore", i, kWarningInk)
+            .Move(kFirstColumn + i * kColumnStep, 72, kColumnWidth, 18);
+    }
+    addList("Num", -1, kMargin, kNumberWidth);
+    platform::Element &heading = addLabel("lblNum", -1, kWarningInk);
+    heading.Caption = texts::kRecordsGameColumn;
+    heading.Move(kMargin, 72, kNumberWidth, 18);
+    hero.Add("Image1", ElementKind::Image).Move(165, 404, 70, 29);
 }
 
 // The choice among readings of wild cards: a heading, a page of up to four

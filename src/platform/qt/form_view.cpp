@@ -349,7 +349,9 @@ void FormView::ApplyWindow() {
     wanted.topmost = form_.Topmost;
     wanted.opacity = std::clamp(form_.Opacity, 0, 255);
     wanted.enabled = form_.Enabled;
+    wanted.frontRequests = form_.FrontRequests;
     bool all = !applied_.initialised;
+    const bool toFront = wanted.frontRequests != applied_.frontRequests;
 
     if (all || wanted.caption != applied_.caption) {
         setWindowTitle(QString::fromStdString(wanted.caption));
@@ -382,6 +384,10 @@ void FormView::ApplyWindow() {
     }
     if (wanted.visible != isVisible() || reshow) {
         setVisible(wanted.visible);
+    }
+    if (toFront && wanted.visible) {
+        raise();
+        activateWindow();
     }
 }
 
@@ -702,6 +708,18 @@ void FormView::mousePressEvent(QMouseEvent *event) {
         windowHandle() != nullptr) {
         windowHandle()->startSystemMove();
         return;
+    }
+    // A press on a line of a list box selects that line before any handler
+    // sees the press or the click; below the last line nothing changes.
+    if (target != nullptr && target->Kind == ElementKind::ListBox &&
+        event->button() == Qt::LeftButton) {
+        const int lineHeight =
+            std::max(1, QFontMetrics(FontOf(font(), *target, 1.0)).lineSpacing());
+        const int line =
+            FirstVisibleLine(*target, lineHeight) + (at.y() - target->Top) / lineHeight;
+        if (line < static_cast<int>(target->Lines.size())) {
+            target->ListIndex = line;
+        }
     }
     // A press with no other button down starts afresh. A release the window
     // never saw (it was disabled between press and release, as when a right

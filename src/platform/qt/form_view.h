@@ -97,6 +97,7 @@ private:
         bool topmost = false;
         int opacity = 255;
         bool enabled = true;
+        int frontRequests = 0;
     };
 
     void ApplyWindow();

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@
 #include <vector>
 
 #include "app/table_windows.h"
+#include "cards/game_records.h"
 #include "cards/reading_dialog.h"
 #include "cards/rules/compare.h"
 #include "cards/rules/hint.h"
@@ -208,6 +210,32 @@ bool IsLegal(const tw::game::GameState &game, const rules::Reading &reading, int
                                  static_cast<rules::PlayKind>(game.LastPlayKind));
 }
 
+// The lists of the score window that a sheet fills and its record keeps.
+using ScoreLists = std::vector<std::vector<std::string>>;
+ScoreLists RecordedLists(tw::Client &client) {
+    ScoreLists lists;
+    for (const int index : tw::cards::kRecordedLists) {
+        lists.push_back(client.forms.Score("State", index).Lines);
+    }
+    return lists;
+}
+
+// Opens the records window and clicks the line of game `game` (from 1) in
+// its list of game numbers, as a person would.
+void ClickRecordedGame(tw::Client &client, FormView &hero, int game) {
+    tw::cards::ShowRecordsWindow(client);
+    hero.Sync();
+    const Element &numbers = client.forms.Hero("Num");
+    QFont font = hero.font();
+    font.setPixelSize(12);  // the lists' 9 points
+    const int lineHeight = QFontMetrics(font).lineSpacing();
+    const QPoint at(
+        static_cast<int>((numbers.Left + numbers.Width / 2) * hero.Zoom()),
+        static_cast<int>((numbers.Top + (game - 1) * lineHeight + lineHeight / 2) * hero.Zoom()));
+    QTest::mouseClick(&hero, Qt::LeftButton, Qt::NoModifier, at);
+    hero.Sync();
+}
+
 // The player: looks at the table as a person would (what is shown) and at
 // its own hand, and answers with one click at a time.
 class Player {
@@ -286,6 +314,7 @@ public:
         }
         if (SheetWaiting()) {
             sheetCounts_.push_back(client_.game.Hands[0].CardCount);
+            sheetLists_.push_back(RecordedLists(client_));
             ++uses_.Sheets;
             Click(main("AnNiu", tw::game::kContinueButton));
             if (!client_.game.ReadyPressed) {
@@ -300,6 +329,8 @@ public:
     int DealsAfterSheets() const { return deals_; }
     // The local hand's card count at each sheet.
     const std::vector<int> &SheetCounts() const { return sheetCounts_; }
+    // The score window's lists at each sheet.
+    const std::vector<ScoreLists> &SheetLists() const { return sheetLists_; }
     const std::vector<std::string> &Faults() const { return faults_; }
 
 private:
@@ -803,6 +834,7 @@ private:
     bool awaitingDeal_ = false;
     int deals_ = 0;
     std::vector<int> sheetCounts_;
+    std::vector<ScoreLists> sheetLists_;
     std::vector<std::string> faults_;
 };
 
@@ -879,6 +911,16 @@ TEST_F(PersonPlayTest, APersonPlaysWholeGamesThroughTheTableWindows) {
             }
             ASSERT_TRUE(player.Faults().empty()) << player.Faults().front() << "\n"
                                                  << server.Transcript();
+        }
+        // The records window brings back each game's sheet as it was shown.
+        ASSERT_EQ(player.SheetLists().size(), static_cast<std::size_t>(sitting.games));
+        for (int g = 1; g <= sitting.games; ++g) {
+            SCOPED_TRACE("records of game " + std::to_string(g));
+            ClickRecordedGame(run->client, run->windows.hero, g);
+            EXPECT_EQ(run->client.forms.Hero("Num").ListIndex, g - 1);
+            EXPECT_TRUE(run->client.forms.Score.Visible);
+            EXPECT_EQ(RecordedLists(run->client),
+                      player.SheetLists()[static_cast<std::size_t>(g - 1)]);
         }
         // The client leaves before its server ends.
         run.reset();

@@ -1,0 +1,191 @@
+// The game records file (one INI section per finished game) and the records
+// window Hero that brings an earlier game's sheet back into the score window.
+#include "cards/game_records.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <string>
+
+#include "client/client.h"
+#include "client/texts.h"
+#include "game/score_sheet.h"
+#include "net/ini_file.h"
+#include "table/picture_tables.h"
+
+namespace tw::cards {
+namespace {
+
+// Wraps every stored line; a character the sheet never writes.
+constexpr char kLineMarker = '|';
+// The close picture of the records window: the dialogs' OK button.
+constexpr int kClosePicture = 0;
+// Room between the records window and the edge of the table.
+constexpr int kWindowMargin = 24;
+
+std::string Section(int n) {
+    return "juNum:" + std::to_string(n);
+}
+
+std::string CountKey(int list) {
+    return "count( " + std::to_string(list) + " )";
+}
+
+std::string LineKey(int list, std::size_t line) {
+    return CountKey(list) + "( " + std::to_string(line) + " )";
+}
+
+net::classIniFile RecordsFile(const Client &client) {
+    net::classIniFile file;
+    file.INIFileName(client.RecordsPath());
+    return file;
+}
+
+// The whole-number part of a stored count, read the lenient way the file
+// has always been read ("12abc" is 12, anything else 0), kept between 0 and
+// the most lines a sheet can have: the file is outside the program's
+// control, and a count of a billion must not become a billion lines.
+int LineCount(std::string_view value) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < value.size() && (value[i] == '-' || value[i] == '+')) {
+        negative = value[i] == '-';
+        ++i;
+    }
+    long long count = 0;
+    for (; i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])) != 0; ++i) {
+        count = std::min<long long>(count * 10 + (value[i] - '0'), kMaxRecordLines);
+    }
+    return negative ? 0 : static_cast<int>(count);
+}
+
+// The report comes after the sheet's handling has ended: a message box
+// waits for the user, and the table must not stand still half-way through
+// a sheet meanwhile.
+void ReportWriteFailure(Client &client) {
+    client.records.WriteFailureReported = true;
+    client.timers.RecordsNotice->Start(
+        [&client] { client.services.desktop.MessageBox("", texts::kRecordsNotWritten); });
+}
+
+// The Grade lists scroll to their last line; the game numbers follow them,
+// so that a number stands beside its game's amounts.
+void ScrollToNewestGames(platform::Form &hero) {
+    auto scroll = [](platform::Element &list) {
+        if (!list.Lines.empty()) {
+            list.TopIndex = static_cast<int>(list.Lines.size()) - 1;
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        scroll(hero("Grade", i));
+    }
+    scroll(hero("Num"));
+}
+
+}  // namespace
+
+std::string WrapRecordLine(std::string_view line) {
+    std::string wrapped;
+    wrapped.reserve(line.size() + 2);
+    wrapped += kLineMarker;
+    wrapped += line;
+    wrapped += kLineMarker;
+    return wrapped;
+}
+
+std::string UnwrapRecordLine(std::string_view value) {
+    if (value.size() >= 2 && value.front() == kLineMarker && value.back() == kLineMarker) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value);
+}
+
+void WriteGameRecord(Client &client, int n) {
+    const net::classIniFile file = RecordsFile(client);
+    const std::string section = Section(n);
+    platform::Form &score = client.forms.Score;
+    std::string lastCount;
+    for (const int list : kRecordedLists) {
+        const std::vector<std::string> &lines = score("State", list).Lines;
+        lastCount = std::to_string(lines.size());
+        file.WriteIniKey(section, CountKey(list), lastCount);
+        for (std::size_t j = 0; j < lines.size(); ++j) {
+            file.WriteIniKey(section, LineKey(list, j), WrapRecordLine(lines[j]));
+        }
+    }
+    // The writer reports nothing: whether the record arrived shows in the
+    // file itself.
+    const bool written = file.GetIniKey(section, CountKey(kRecordedLists.back())) == lastCount;
+    if (written) {
+        client.records.WriteFailureReported = false;
+    } else if (!client.records.WriteFailureReported) {
+        ReportWriteFailure(client);
+    }
+}
+
+void ReadGameRecord(Client &client, int n) {
+    if (n == 0) {
+        return;
+    }
+    const net::classIniFile file = RecordsFile(client);
+    const std::string section = Section(n);
+    platform::Form &score = client.forms.Score;
+    for (const int list : kRecordedLists) {
+        const int count = LineCount(file.GetIniKey(section, CountKey(list)));
+        std::vector<std::string> &lines = score("State", list).Lines;
+        lines.assign(static_cast<std::size_t>(count), " ");
+        for (std::size_t j = 0; j < lines.size(); ++j) {
+            const std::string value = file.GetIniKey(section, LineKey(list, j));
+            // An empty value is a line of an older file or a key that is
+            // missing; a line written with its markers comes back exactly.
+            if (!value.empty()) {
+                lines[j] = UnwrapRecordLine(value);
+            }
+        }
+        score("State", list).TopIndex = 0;
+    }
+}
+
+void Hero_Num_Click(Client &client) {
+    const platform::Element &numbers = client.forms.Hero("Num");
+    const int k = numbers.ListIndex;
+    const bool chosen = k >= 0 && static_cast<std::size_t>(k) < numbers.Lines.size();
+    ReadGameRecord(client, chosen ? k + 1 : 0);
+    game::ShowScoreWindow(client);
+    client.forms.Score.BringToFront();
+}
+
+void Hero_Image1_Click(Client &client) {
+    client.forms.Hero.Visible = false;
+}
+
+void ShowRecordsWindow(Client &client) {
+    platform::Form &hero = client.forms.Hero;
+    if (!hero.Visible) {
+        const platform::Form &main = client.forms.MainForm;
+        hero.Left = main.Left + std::max(0, main.Width - hero.Width - kWindowMargin);
+        hero.Top = main.Top + std::max(0, (main.Height - hero.Height) / 2);
+    }
+    table::LoadTablePicture(hero("Image1"), client.table.Pictures.DialogButtonIds, kClosePicture);
+    hero.State = platform::WindowState::Normal;
+    ScrollToNewestGames(hero);
+    hero.Visible = true;
+}
+
+void ToggleRecordsWindow(Client &client) {
+    if (client.forms.Hero.Visible) {
+        Hero_Image1_Click(client);
+    } else {
+        ShowRecordsWindow(client);
+    }
+}
+
+void WireRecordsWindow(Client &client) {
+    platform::Form &hero = client.forms.Hero;
+    hero.OnClick("Num", [&client](platform::Element &) { Hero_Num_Click(client); });
+    hero.OnClick("Image1", [&client](platform::Element &) { Hero_Image1_Click(client); });
+    hero.RouteEvents();
+    hero.Events.Unload = [&client] { Hero_Image1_Click(client); };
+}
+
+}  // namespace tw::cards
