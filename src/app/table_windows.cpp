@@ -36,6 +36,7 @@ TableWindows::TableWindows(Client &client, double devicePixelRatio)
       exit(client.forms.frmExit, PicturesOf(art_)),
       notice(client.forms.frmOtherExit, PicturesOf(art_)),
       score(client.forms.Score, PicturesOf(art_)),
+      card(client.forms.Information, PicturesOf(art_)),
       talk(client.forms.Talk, PicturesOf(art_)),
       hero(client.forms.Hero, PicturesOf(art_)),
       reading(client.forms.frmSelect, PicturesOf(art_)),
@@ -56,6 +57,12 @@ TableWindows::TableWindows(Client &client, double devicePixelRatio)
          {&exit, &notice, &score, &talk, &hero, &reading, &illegalPlay, &settings}) {
         dialog->SetZoom(geometry_.Zoom);
     }
+    // The player card pops up beside a face while the pointer rests there:
+    // a bare card that never takes the focus, so that F1 and Esc still
+    // reach the table, and that has no place on the taskbar.
+    card.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    card.setAttribute(Qt::WA_ShowWithoutActivating);
+    card.SetZoom(geometry_.Zoom);
 }
 
 }  // namespace tw::app

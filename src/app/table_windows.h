@@ -58,6 +58,7 @@ public:
     platform::qt::FormView exit;
     platform::qt::FormView notice;
     platform::qt::FormView score;
+    platform::qt::FormView card;  // the player card
     platform::qt::FormView talk;
     platform::qt::FormView hero;
     platform::qt::FormView reading;

@@ -20,6 +20,7 @@
 #include "net/send_queue.h"
 #include "sound/sound.h"
 #include "table/picture_tables.h"
+#include "table/tool_buttons.h"
 
 namespace tw::cards {
 
@@ -197,8 +198,10 @@ void CountTimeout(Client &client) {
     if (game.TimeoutCount < std::numeric_limits<std::int16_t>::max()) {
         ++game.TimeoutCount;
     }
-    // Reaching IdleLimit is to hide the table as the boss key does; the
-    // table has no boss key yet, so the count only saturates.
+    if (game.IdleLimit > 0 && game.TimeoutCount >= game.IdleLimit) {
+        // The player has left the table alone: hide it as the boss key does.
+        table::BossKey(client);
+    }
 }
 
 // The lowest card of the hand played as a single, for a player who let a

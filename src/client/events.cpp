@@ -14,7 +14,10 @@
 #include "net/leaving.h"
 #include "net/startup.h"
 #include "sound/settings_dialog.h"
+#include "table/button_looks.h"
 #include "table/chat.h"
+#include "table/player_card.h"
+#include "table/tool_buttons.h"
 #include "table/web_panes.h"
 
 namespace tw {
@@ -32,6 +35,10 @@ void WireEvents(Client &client) {
     game::WireBidButtons(client);
     game::WireKickButtons(client);
     net::WireLeavingButtons(client);
+    table::WireToolButtons(client);
+    table::WireHoverLooks(client);
+    table::WireKeys(client);
+    table::WirePlayerCard(client);
     game::WireScoreWindow(client);
     cards::WireRecordsWindow(client);
     table::WireChat(client);

@@ -49,6 +49,13 @@ inline constexpr const char *kSpectatingOver = "有用户退出，旁观结束�
 // The caption of the sound settings dialog.
 inline constexpr const char *kSoundSettings = "音效设置";
 
+// The player card: the line captions keep their inner blanks.
+inline constexpr const char *kCardLines[9] = {"玩家昵称", "性    别", "所 在 地",
+                                              "积    分", "信 用 度", "登录次数",
+                                              "掉线次数", "胜场次数", "败场次数"};
+inline constexpr const char *kMale = "男";
+inline constexpr const char *kFemale = "女";
+
 // The illegal-play notice and the choice among readings of wild cards.
 inline constexpr const char *kIllegalPlayTitle = "出牌非法";
 inline constexpr const char *kIllegalPlay = "出牌不符合规则，请重新选牌！";

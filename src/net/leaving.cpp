@@ -1,14 +1,27 @@
 // Leaving the table and the end-of-table notice.
 #include "net/leaving.h"
 
+#include <algorithm>
+
 #include "client/client.h"
 #include "client/texts.h"
-#include "game/score_sheet.h"
 #include "net/lobby_link.h"
 
 namespace tw::net {
 
 namespace {
+
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsAsciiLetterOrDigit(char c) {
+    return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsHexDigit(char c) {
+    return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 void CentreOver(platform::Form &dialog, const platform::Form &main) {
     dialog.Left = main.Left + (main.Width - dialog.Width) / 2;
@@ -86,30 +99,53 @@ std::string InformationPageAddress(const Client &client) {
     return "http://" + client.table.PortalHost + kInformationPagePath;
 }
 
+bool IsPlainHost(std::string_view host) {
+    constexpr std::size_t kLongestHost = 253;
+    constexpr std::size_t kLongestLabel = 63;
+    if (host.empty() || host.size() > kLongestHost) {
+        return false;
+    }
+    if (host.front() == '[') {
+        // An IPv6 address in its brackets.
+        if (host.size() < 4 || host.back() != ']') {
+            return false;
+        }
+        const std::string_view inside = host.substr(1, host.size() - 2);
+        return inside.find(':') != std::string_view::npos &&
+               std::all_of(inside.begin(), inside.end(),
+                           [](char c) { return IsHexDigit(c) || c == ':' || c == '.'; });
+    }
+    // A host name or an IPv4 address: dot-separated labels of letters,
+    // digits and inner hyphens. Anything else (a scheme, user info, a port,
+    // a path, blanks, control characters) would change what the address opens.
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = host.find('.', start);
+        const std::string_view label = host.substr(
+            start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (label.empty() || label.size() > kLongestLabel || label.front() == '-' ||
+            label.back() == '-') {
+            return false;
+        }
+        if (!std::all_of(label.begin(), label.end(),
+                         [](char c) { return IsAsciiLetterOrDigit(c) || c == '-'; })) {
+            return false;
+        }
+        if (dot == std::string_view::npos) {
+            return true;
+        }
+        start = dot + 1;
+    }
+}
+
 void OpenInformationPage(Client &client) {
+    if (!IsPlainHost(client.table.PortalHost)) {
+        return;
+    }
     client.services.desktop.OpenWebPage(InformationPageAddress(client));
 }
 
 void WireLeavingButtons(Client &client) {
-    client.forms.MainForm.OnClick("AnNiu", [&client](platform::Element &button) {
-        switch (button.Index) {
-            case 2:
-                if (client.game.LeaveOnContinue) {
-                    LeaveOnContinue_Click(client);
-                } else {
-                    game::ContinueButton_Click(client);
-                }
-                break;
-            case 7:
-                OpenInformationPage(client);
-                break;
-            case 8:
-                ToggleExitDialog(client);
-                break;
-            default:
-                break;
-        }
-    });
     platform::Form &exit = client.forms.frmExit;
     exit.OnClick("pbCloseMe", [&client](platform::Element &) { frmExit_pbCloseMe_Click(client); });
     exit.OnClick("pbCancel", [&client](platform::Element &) { frmExit_pbCancel_Click(client); });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tw {
 class Client;
@@ -20,11 +21,14 @@ void frmExit_pbCancel_Click(Client &client);
 void LeaveOnContinue_Click(Client &client);
 void frmOtherExit_imgOK_Click(Client &client);
 void frmOtherExit_imgCancel_Click(Client &client);
+// Opens the information page on the portal; nothing when the portal's host
+// is not a plain host name or address.
 void OpenInformationPage(Client &client);
+// A host name, an IPv4 address or a bracketed IPv6 address, and nothing more.
+bool IsPlainHost(std::string_view host);
 std::string InformationPageAddress(const Client &client);
 
-// The exit button, the information button, the continue button's way back to
-// the game hall, and the buttons of the exit dialog and the notice.
+// The buttons of the exit dialog and the notice.
 void WireLeavingButtons(Client &client);
 
 }  // namespace tw::net

@@ -12,6 +12,7 @@
 #include "net/proxy_handshake.h"
 #include "net/seats.h"
 #include "net/send_queue.h"
+#include "table/tool_buttons.h"
 
 namespace tw::net {
 
@@ -90,6 +91,12 @@ std::uint32_t LobbyWndProc(Client &client, const platform::WindowMessage &messag
             game::SetContinueLocked(client, false);
             client.forms.MainForm("Time_Img").Visible = false;
             client.forms.MainForm("Number").Visible = false;
+            break;
+        case platform::kSysCommand:
+            // The game hall brings back a table that the boss key hid.
+            if (message.WParam == platform::kCommandRestore) {
+                table::RestoreFromBossKey(client);
+            }
             break;
         default:
             break;

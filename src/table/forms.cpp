@@ -295,6 +295,41 @@ void AddSettingsElements(Form &settings) {
     AddArray(settings, "Command1", 2, ElementKind::Image);
 }
 
+// The player card: a caption and a value on each of nine lines, over the
+// translucent dialog face.
+void AddPlayerCardElements(Form &card) {
+    constexpr int kLines = 9;
+    constexpr int kLineStep = 22;
+    constexpr int kFirstLine = 14;
+    constexpr int kWidth = 280;
+    constexpr int kHeight = kFirstLine * 2 + kLines * kLineStep - 2;
+    MakeDialog(card, kWidth, kHeight);
+    // It pops up over the table window while the pointer rests on a face.
+    card.Topmost = true;
+    // Every line stands on the dark glass, not only the upper ones.
+    constexpr std::uint32_t kGlass = 0x1C2624;
+    platform::Element &glass = card.Add("imgGlass", ElementKind::Label);
+    glass.BackTransparent = false;
+    glass.BackColor = kGlass;
+    glass.Enabled = false;
+    glass.Move(8, 8, kWidth - 16, kHeight - 16);
+    auto addLabel = [&card](const char *name, int index, std::uint32_t ink) -> platform::Element & {
+        platform::Element &label = card.Add(name, index, ElementKind::Label);
+        label.FontSize = 12;
+        label.FontBold = true;
+        label.ForeColor = ink;
+        label.BackTransparent = true;
+        return label;
+    };
+    for (int i = 0; i < kLines; ++i) {
+        const int top = kFirstLine + i * kLineStep;
+        platform::Element &caption = addLabel("Label", i, kWarningInk);
+        caption.Caption = texts::kCardLines[i];
+        caption.Move(16, top, 84, 20);
+        addLabel("Inf", i, kDialogInk).Move(108, top, 160, 20);
+    }
+}
+
 }  // namespace
 
 Forms::Forms() {
@@ -303,6 +338,7 @@ Forms::Forms() {
     AddScoreElements(Score);
     AddTalkElements(Talk);
     AddDialogElements(*this);
+    AddPlayerCardElements(Information);
     AddSettingsElements(VosSet);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/desktop.h"
+#include "table/buttons_state.h"
 #include "table/picture_tables.h"
 
 namespace tw::table {
@@ -24,6 +25,8 @@ struct TableState {
     PictureTables Pictures;
     // The game portal named in the welcome line and hosting the info page.
     std::string PortalHost = "www.brelholt.cn";
+    // Hover looks, the Alt-then-C chord and the window state before hiding.
+    ButtonsState Buttons;
     // A web pane whose navigation failed stays hidden for the rest of the
     // run, its picture in view.
     bool WebBrowser1Failed = false;

@@ -55,5 +55,6 @@ inline constexpr char kAskConnect[] = "连接（重新连接）";
 inline constexpr char kAskLeave[] = "可以时离开";
 inline constexpr char kAskLeaveNow[] = "立即离开";
 inline constexpr char kAskStatus[] = "查询状态";
+inline constexpr char kAskRestoreTable[] = "恢复牌桌窗口（老板键之后）";
 
 }  // namespace tw::lobby::texts

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,6 +127,7 @@ bool LobbyWindow::StartListening() {
 std::uint32_t LobbyWindow::HandleMessage(const platform::WindowMessage &message) {
     Log(QString::fromUtf8(texts::kReceivedFrom) + DescribeReceived(message));
     if (message.Number == platform::kSysCommand) {
+        changingStateItself_ = true;
         if (message.WParam == platform::kCommandRestore) {
             showNormal();
             raise();
@@ -133,8 +135,48 @@ std::uint32_t LobbyWindow::HandleMessage(const platform::WindowMessage &message)
         } else if (message.WParam == platform::kCommandMinimise) {
             showMinimized();
         }
+        changingStateItself_ = false;
     }
     return 0;
+}
+
+void LobbyWindow::BringBackTable() {
+    changingStateItself_ = true;
+    showNormal();
+    raise();
+    activateWindow();
+    changingStateItself_ = false;
+    AskTableBack();
+}
+
+void LobbyWindow::AskTableBack() {
+    // Nothing to ask while no table runs.
+    if (!messages_.Exists(kTableCaption)) {
+        return;
+    }
+    messages_.Post(kTableCaption, {platform::kSysCommand, platform::kCommandRestore, 0});
+    Log(QString::fromUtf8(texts::kPostedTo) +
+        QStringLiteral("%1/%2 ").arg(platform::kSysCommand).arg(platform::kCommandRestore) +
+        QString::fromUtf8(texts::kAskRestoreTable));
+}
+
+void LobbyWindow::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        BringBackTable();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LobbyWindow::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || changingStateItself_) {
+        return;
+    }
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+    if ((change->oldState() & Qt::WindowMinimized) != 0 && !isMinimized()) {
+        AskTableBack();
+    }
 }
 
 void LobbyWindow::PostToTable(std::uint32_t number) {

@@ -52,6 +52,13 @@ public:
     // Posts a request to the table window, if there is one.
     void PostToTable(std::uint32_t number);
 
+    // The hall's F1, and the user bringing the hall back from the taskbar:
+    // the hall comes up and asks the table to come back too. The table
+    // answers only when its boss key (F1 there) hid it with the hall, so
+    // the hall stays usable while the table is merely behind it or hidden
+    // by its own hide button.
+    void BringBackTable();
+
     // Starts the table with the command line of the fields as its one
     // argument. False, with the reason in Status(), when it did not.
     bool Seat();
@@ -63,7 +70,13 @@ public:
     // Also receives every line the list shows (the program prints them).
     void SetLogSink(std::function<void(const QString &)> sink);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    // Posts the restore command to the table window, if there is one.
+    void AskTableBack();
     void Log(const QString &text);
     void SetStatus(const QString &text);
 
@@ -71,6 +84,9 @@ private:
     ProcessStarter starter_;
     QString clientPath_;
     bool listening_ = false;
+    // True while the hall shows or minimises itself for a reason of its own
+    // (the table asked, or F1): no window-state change then is the user's.
+    bool changingStateItself_ = false;
     std::function<void(const QString &)> logSink_;
 
     QLineEdit *loginId_ = nullptr;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -165,6 +167,51 @@ TEST_F(LobbyWindowTest, PostsTheFourRequestsToTheTableWindow) {
     tableMessages_->StopListening(kTableCaption);
     Find<QPushButton>("post22")->click();
     EXPECT_TRUE(window_->LogLines().back().endsWith(QString::fromUtf8(texts::kNoTable).arg(22)));
+}
+
+// After the table's boss key hid both windows, the hall's F1 and the user
+// bringing the hall back from the taskbar ask the table to come back; the
+// hall following the table's own commands asks nothing.
+TEST_F(LobbyWindowTest, F1AndARestoreByTheUserAskTheTableBack) {
+    std::vector<WindowMessage> received;
+    ASSERT_TRUE(window_->StartListening());
+    ASSERT_TRUE(tableMessages_->Listen(kTableCaption, [&](const WindowMessage &message) {
+        received.push_back(message);
+        return 0u;
+    }));
+    window_->show();
+    const WindowMessage restore{platform::kSysCommand, platform::kCommandRestore, 0};
+    const WindowMessage minimise{platform::kSysCommand, platform::kCommandMinimise, 0};
+    SendAsTable(minimise);
+    SendAsTable(restore);
+    SendAsTable(minimise);
+    ASSERT_TRUE(window_->isMinimized());
+
+    // The user brings the hall back from the taskbar.
+    window_->showNormal();
+    ASSERT_TRUE(WaitFor([&] { return received.size() == 1; }));
+    // F1 in the hall.
+    window_->showMinimized();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(window_.get(), &f1);
+    EXPECT_FALSE(window_->isMinimized());
+    ASSERT_TRUE(WaitFor([&] { return received.size() >= 2; }));
+    for (const WindowMessage &message : received) {
+        EXPECT_EQ(message.Number, platform::kSysCommand);
+        EXPECT_EQ(message.WParam, platform::kCommandRestore);
+    }
+    // The taskbar restore and F1: two requests, none for the table's own
+    // restore of the hall.
+    EXPECT_EQ(received.size(), 2u);
+    EXPECT_TRUE(window_->LogLines().back().endsWith(QString::fromUtf8(texts::kAskRestoreTable)));
+
+    // Without a table, F1 only brings the hall up.
+    tableMessages_->StopListening(kTableCaption);
+    const qsizetype lines = window_->LogLines().size();
+    window_->showMinimized();
+    QCoreApplication::sendEvent(window_.get(), &f1);
+    EXPECT_FALSE(window_->isMinimized());
+    EXPECT_EQ(window_->LogLines().size(), lines);
 }
 
 TEST_F(LobbyWindowTest, SeatsTheTableWithTheWholeCommandLineAsOneArgument) {
