@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cards/game_records.h"
 #include "client/client.h"
 #include "client/texts.h"
 #include "game/clocks.h"
@@ -245,7 +246,7 @@ void HandleSeatQuit(Client &client, const protocol::SeatQuit &quit) {
             table::ShowNotice(
                 client.forms.MainForm("Sysmsg", 0),
                 nickname + texts::kQuitTheGame + Clock(client.services.clock.LocalTime()));
-            client.forms.Hero.Visible = true;
+            cards::ShowRecordsWindow(client);
             PauseThen(client, [&client, nickname] {
                 PlaceOtherExit(client, texts::kPlayer + nickname + texts::kQuitGameOver);
                 ReturnToLobby(client);
@@ -282,7 +283,7 @@ void HandleRemoved(Client &client, const protocol::Removed &removed) {
         client.game.RunTotals = {};
     };
     if (client.forms.MainForm.State != platform::WindowState::Minimised) {
-        client.forms.Hero.Visible = true;
+        cards::ShowRecordsWindow(client);
         PauseThen(client, rest);
     } else {
         rest();

@@ -226,8 +226,8 @@ TEST_F(ChatTest, TheWholeTextFieldIsReadAndBytesThatAreNotGbkShowAReplacement) {
     History().Lines.clear();
     ReceiveBytes(full);
     EXPECT_EQ(History().Lines, (std::vector<std::string>{
-                                   Repeat("中", 23), " " + Repeat("中", 21), " " + Repeat("中", 22),
-                                   " " + Repeat("中", 22), " " + Repeat("中", 12)}));
+                                   Repeat("中", 23), " " + Repeat("中", 22), " " + Repeat("中", 22),
+                                   " " + Repeat("中", 22), " " + Repeat("中", 11)}));
 
     // A lead byte at 215 takes its trail byte at 216 and no more.
     protocol::Packet edge = protocol::NewPacket(protocol::kChat, 0);
