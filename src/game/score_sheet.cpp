@@ -36,8 +36,8 @@ constexpr int kContinuePicture = 6;
 constexpr int kClosePicture = 0;
 
 // ID(i) of the score window: red over the landlord's column, light yellow
-// over a farmer's.
-constexpr std::uint32_t kLandlordInk = 0xFF0000;
+// over a farmer's. A pure red is too dark to read on the window's dark band.
+constexpr std::uint32_t kLandlordInk = 0xFF6A5A;
 constexpr std::uint32_t kFarmerInk = 0xFFFF80;
 
 // Play kinds that the bomb list records.

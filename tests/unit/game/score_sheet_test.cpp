@@ -78,7 +78,7 @@ TEST_F(ScoreSheetTest, AGameWithoutBombsKicksOrSpecialsGivesTheDescribedColumns)
     EXPECT_EQ(Column(5), Lines{" 最终分：11金币"});
     EXPECT_EQ(Column(6), Lines{" 最终分：-6金币"});
     EXPECT_TRUE(Column(3).empty());
-    EXPECT_EQ(Score("ID", 1).ForeColor, 0xFF0000u);
+    EXPECT_EQ(Score("ID", 1).ForeColor, 0xFF6A5Au);
     EXPECT_EQ(Score("ID", 0).ForeColor, 0xFFFF80u);
     EXPECT_EQ(Score("ID", 2).ForeColor, 0xFFFF80u);
 
