@@ -144,7 +144,7 @@ TEST_F(GameRecordsTest, AFileFromOutsideIsReadWithinBounds) {
     };
     const Lines manyBlanks(static_cast<std::size_t>(cards::kMaxRecordLines), " ");
     Lines someLines = manyBlanks;
-    someLines[1] = "b";
+    someLines[1] = std::string(1, 'b');  // g++ 12 warns wrongly on assigning a literal here
     const std::vector<Row> rows = {
         {"a huge count with no lines", "[juNum:1]\ncount( 0 )=99999999999999999999999\n",
          manyBlanks},
