@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "cards/keyboard_play_state.h"
 #include "cards/play_display_state.h"
 #include "cards/play_view_state.h"
 #include "cards/records_state.h"
@@ -48,6 +49,7 @@ public:
     cards::PlayDisplayState plays;
     cards::PlayViewState playView;
     cards::RecordsState records;
+    cards::KeyboardPlayState keyboardPlay;
     table::TableState table;
     sound::SoundState sound;
     ClientTimers timers;

@@ -4,6 +4,7 @@
 
 #include "cards/game_records.h"
 #include "cards/hand_display.h"
+#include "cards/keyboard_play.h"
 #include "cards/play_submission.h"
 #include "cards/reading_dialog.h"
 #include "client/client.h"
@@ -38,6 +39,7 @@ void WireEvents(Client &client) {
     table::WireToolButtons(client);
     table::WireHoverLooks(client);
     table::WireKeys(client);
+    cards::WireKeyboardPlay(client);
     table::WirePlayerCard(client);
     game::WireScoreWindow(client);
     cards::WireRecordsWindow(client);

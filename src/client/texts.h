@@ -49,6 +49,16 @@ inline constexpr const char *kSpectatingOver = "有用户退出，旁观结束�
 // The caption of the sound settings dialog.
 inline constexpr const char *kSoundSettings = "音效设置";
 
+// The keys of the table, shown by F2.
+inline constexpr const char *kKeyHelp =
+    "键盘出牌（F2 打开或关闭本帮助）\n"
+    "3～9、J、Q、K、A、2：提起一张该点数的牌\n"
+    "0 或 T：10　　X：小王　　D：大王\n"
+    "退格：放下最近用键盘提起的牌\n"
+    "回车：出牌　　空格：不出\n"
+    "H：提示　　R：理牌　　F1：老板键\n"
+    "在聊天框打字时按键归聊天框，点一下牌桌即可";
+
 // The player card: the line captions keep their inner blanks.
 inline constexpr const char *kCardLines[9] = {"玩家昵称", "性    别", "所 在 地",
                                               "积    分", "信 用 度", "登录次数",

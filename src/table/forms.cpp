@@ -63,6 +63,12 @@ void AddMainFormElements(Form &form) {
     form("Lbchat").Align = platform::TextAlign::Centre;
     form.Add("WebBrowser1", ElementKind::WebPane);
     form.Add("WebBrowser2", ElementKind::WebPane);
+    // The keys' help and its glass, shown by F2; they take no clicks.
+    for (const char *name : {"imgKeyHelp", "KeyHelp"}) {
+        platform::Element &help = form.Add(name, ElementKind::Label);
+        help.Visible = false;
+        help.Enabled = false;
+    }
 }
 
 // Light words on the dark glass of the dialog face.

@@ -1,0 +1,137 @@
+// Keyboard play typed into the real table view: the same plays leave as when
+// the same cards are clicked and the same button pressed, and the chat line
+// keeps its keys while it has the focus.
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+#include "platform/qt/art/picture_art.h"
+#include "platform/qt/form_view.h"
+#include "turn_fixture.h"
+
+namespace tw::testing {
+namespace {
+
+using platform::qt::FormView;
+using platform::qt::art::PictureArt;
+
+// 3, 7, 7, 10, 10, K, 2, small joker, big joker.
+const std::initializer_list<rules::CardCode> kHand = {
+    Card(0), Card(16), Card(17), Card(28), Card(29), Card(40), Card(48), Card(52), Card(53)};
+
+class KeyboardPlayViewTest : public TurnFixture {
+protected:
+    void Table(int kind = 0, std::initializer_list<std::int16_t> ranks = {}) {
+        Dealt();
+        Hand(kHand);
+        MyTurn(kind, ranks);
+        view = std::make_unique<FormView>(client->forms.MainForm,
+                                          [this](int id) { return art.Picture(id); });
+        view->Sync();
+        view->show();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        view->setFocus();
+    }
+
+    void Press(const char *name, int index) {
+        view->Sync();
+        const platform::Element &element = client->forms.MainForm(name, index);
+        ASSERT_TRUE(element.Visible) << name << "(" << index << ")";
+        QTest::mouseClick(
+            view.get(), Qt::LeftButton, Qt::NoModifier,
+            QPoint(element.Left + element.Width / 2, element.Top + element.Height / 2));
+    }
+    // A click on the strip of a hand card that the next card leaves uncovered.
+    void ClickCard(int position) {
+        view->Sync();
+        const int slot = client->game.Hands[0].Cards[static_cast<std::size_t>(position)].Slot;
+        const platform::Element &card = client->forms.MainForm("cardImage0", slot);
+        QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(card.Left + card.Width / 10, card.Top + card.Height / 2));
+    }
+
+    // What the table shows of the local seat after a turn: the hand left and
+    // the cards laid out as played.
+    std::vector<int> HandIds() {
+        std::vector<int> ids;
+        const game::HandRecord &hand = client->game.Hands[0];
+        for (int k = 0; k < hand.CardCount; ++k) {
+            ids.push_back(rules::CardIdOf(hand.Cards[static_cast<std::size_t>(k)].Code));
+        }
+        return ids;
+    }
+
+    PictureArt art;
+    std::unique_ptr<FormView> view;
+};
+
+TEST_F(KeyboardPlayViewTest, TypedKeysMakeTheSamePlaysAsTheMouse) {
+    struct Row {
+        const char *name;
+        int kind;
+        std::initializer_list<std::int16_t> ranks;
+        const char *keys;
+        Qt::Key send;
+        std::vector<int> positions;
+        int button;
+    };
+    const std::vector<Row> rows = {
+        {"a pair of tens, typed as 0 and t", 0, {}, "0t", Qt::Key_Return, {3, 4}, 0},
+        {"the rocket over a bomb", 11, {5, 5, 5, 5}, "Xd", Qt::Key_Enter, {7, 8}, 0},
+        {"a pair of 7s after a slip with the K", 2, {5, 5}, "7k\b7", Qt::Key_Return, {1, 2}, 0},
+        {"a pass with a card up", 1, {14}, "3", Qt::Key_Space, {0}, 2},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<protocol::PlayRequest> byMouse;
+        std::vector<int> handByMouse;
+        for (const bool byKey : {false, true}) {
+            SCOPED_TRACE(byKey);
+            Table(row.kind, row.ranks);
+            if (byKey) {
+                QTest::keyClicks(view.get(), row.keys);
+                QTest::keyClick(view.get(), row.send);
+            } else {
+                for (int position : row.positions) {
+                    ClickCard(position);
+                }
+                Press("Operation", row.button);
+            }
+            const std::vector<protocol::PlayRequest> sent = SentPlays();
+            ASSERT_EQ(sent.size(), 1u);
+            if (!byKey) {
+                byMouse = sent;
+                handByMouse = HandIds();
+                continue;
+            }
+            EXPECT_EQ(sent[0].Encode(), byMouse[0].Encode());
+            EXPECT_EQ(HandIds(), handByMouse);
+            EXPECT_FALSE(Main("Operation", 0).Visible);
+        }
+    }
+}
+
+TEST_F(KeyboardPlayViewTest, TheChatLineKeepsItsKeysAndF2ShowsTheHelp) {
+    Table(1, {5});
+    QLineEdit *edit = view->TextBoxWidget(client->forms.MainForm("Chat"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, "3k h");
+    QTest::keyClick(edit, Qt::Key_F2);
+    EXPECT_EQ(client->forms.MainForm("Chat").Caption, "3k h");
+    for (int k = 0; k < client->game.Hands[0].CardCount; ++k) {
+        EXPECT_FALSE(IsRaised(client->game.Hands[0].Cards[static_cast<std::size_t>(k)].Slot));
+    }
+    EXPECT_FALSE(Main("KeyHelp").Visible);
+    EXPECT_TRUE(client->game.MyTurn);
+
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_F2);
+    EXPECT_TRUE(Main("KeyHelp").Visible);
+    QTest::keyClick(view.get(), Qt::Key_F2);
+    EXPECT_FALSE(Main("KeyHelp").Visible);
+}
+
+}  // namespace
+}  // namespace tw::testing
