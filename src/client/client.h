@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cards/keyboard_play_state.h"
+#include "cards/auto_play_state.h"
 #include "cards/play_display_state.h"
 #include "cards/play_view_state.h"
 #include "cards/records_state.h"
@@ -33,6 +34,7 @@ struct ClientTimers {
     std::unique_ptr<platform::Timer> Timerformer;     // ends the previous-trick view
     std::unique_ptr<Delay> RecordsNotice;             // reports an unwritable records file
     std::unique_ptr<platform::Timer> TimerChat;       // ends the pause after a chat line
+    std::unique_ptr<platform::Timer> TimerAutoPlay;   // auto-play looks for a prompt to answer
 };
 
 class Client {
@@ -49,6 +51,7 @@ public:
     cards::PlayDisplayState plays;
     cards::PlayViewState playView;
     cards::RecordsState records;
+    cards::AutoPlayState autoPlay;
     cards::KeyboardPlayState keyboardPlay;
     table::TableState table;
     sound::SoundState sound;

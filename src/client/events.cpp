@@ -2,6 +2,7 @@
 // controls, by name, here in one place.
 #include "client/events.h"
 
+#include "cards/auto_play.h"
 #include "cards/game_records.h"
 #include "cards/hand_display.h"
 #include "cards/keyboard_play.h"
@@ -32,6 +33,7 @@ void WireEvents(Client &client) {
     cards::WireHandControls(client);
     cards::WirePlayControls(client);
     cards::WireReadingDialog(client);
+    cards::WireAutoPlay(client);
     game::WireCallButtons(client);
     game::WireBidButtons(client);
     game::WireKickButtons(client);

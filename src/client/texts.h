@@ -100,6 +100,10 @@ inline constexpr const char *kPressContinue = "请点击【继续】按钮继续
 inline constexpr const char *kRecordsTitle = "牌局记录";
 inline constexpr const char *kRecordsGameColumn = "局数";
 inline constexpr const char *kRecordsNotWritten = "牌局记录无法保存，本桌的牌局将不能回看！";
+// Auto-play: its button, while on and off, and the sign at the local seat.
+inline constexpr const char *kAutoPlay = "托管";
+inline constexpr const char *kAutoPlayCancel = "取消托管";
+inline constexpr const char *kAutoPlayOn = "托管中";
 // A level's name: "第" + numeral + "级".
 inline constexpr const char *kLevelBefore = "第";
 inline constexpr const char *kLevelAfter = "级";

@@ -63,6 +63,23 @@ void AddMainFormElements(Form &form) {
     form("Lbchat").Align = platform::TextAlign::Centre;
     form.Add("WebBrowser1", ElementKind::WebPane);
     form.Add("WebBrowser2", ElementKind::WebPane);
+    // Auto-play: a button in the side buttons' colours and the sign at the
+    // local seat while the client plays for it (plain words on a solid face).
+    platform::Element &autoPlay = form.Add("AutoPlayButton", ElementKind::Label);
+    autoPlay.FontSize = 10;
+    autoPlay.FontBold = true;
+    autoPlay.ForeColor = platform::kWhite;
+    autoPlay.BackTransparent = false;
+    autoPlay.Align = platform::TextAlign::Centre;
+    platform::Element &autoPlaySign = form.Add("AutoPlaySign", ElementKind::Label);
+    autoPlaySign.FontSize = 12;
+    autoPlaySign.FontBold = true;
+    autoPlaySign.ForeColor = 0xFFE14D;
+    autoPlaySign.BackColor = 0x8E1B12;
+    autoPlaySign.BackTransparent = false;
+    autoPlaySign.Align = platform::TextAlign::Centre;
+    autoPlaySign.Visible = false;
+    autoPlaySign.Enabled = false;
     // The keys' help and its glass, shown by F2; they take no clicks.
     for (const char *name : {"imgKeyHelp", "KeyHelp"}) {
         platform::Element &help = form.Add(name, ElementKind::Label);

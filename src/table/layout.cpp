@@ -308,6 +308,16 @@ void PlaceTableControls(Client &client) {
         button.Left = tableWidth - button.Width - 10;
         button.Top = locationTop - (button.Height + s(5)) * (i - 2);
     }
+    // Auto-play's button heads the side buttons; its sign stands on the felt
+    // left of the local hand, clear of the longest hand and the stakes.
+    Element &autoPlay = form("AutoPlayButton");
+    autoPlay.Width = s(62);
+    autoPlay.Height = s(25);
+    autoPlay.Left = tableWidth - autoPlay.Width - 10;
+    autoPlay.Top = locationTop - (autoPlay.Height + s(5)) * 4;
+    // "取消托管" fits the small button only in a smaller type.
+    autoPlay.FontSize = s.Small() ? 8 : 10;
+    s.Place(form("AutoPlaySign"), 100, 612, 90, 28);
 
     // Call / give up and kick / decline: each pair side by side in the row
     // of the play buttons.
