@@ -4,7 +4,9 @@
 # client is left to its clocks. Pictures: the table after several plays
 # (wild cards framed when a seat has played one), the previous-trick view
 # (the button clicked with xdotool), and the score sheet.
-#   bash scripts/game_screenshots.sh [1024x768|1920x1080] [SEED] [OUT-PREFIX]
+# With CARD_COUNTER=1 the card counter shows beside the table. The client
+# keeps its settings in a config folder of its own, not the user's.
+#   [CARD_COUNTER=1] bash scripts/game_screenshots.sh [1024x768|1920x1080] [SEED] [OUT-PREFIX]
 # Needs xvfb, x11-apps, imagemagick and xdotool, and a dev build (build/dev).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,10 +25,15 @@ display=:$((90 + RANDOM % 100))
 port=$((47200 + RANDOM % 500))
 log=$(mktemp)
 runtime=$(mktemp -d)
+config=$(mktemp -d)
+if [ "${CARD_COUNTER:-0}" = 1 ]; then
+  mkdir -p "$config/tarnwick"
+  printf '[CardCounter]\nOn=1\n' >"$config/tarnwick/settings.ini"
+fi
 pids=()
 cleanup() {
   kill "${pids[@]}" 2>/dev/null || true
-  rm -rf "$log" "$runtime"
+  rm -rf "$log" "$runtime" "$config"
 }
 trap cleanup EXIT
 
@@ -48,8 +55,8 @@ Xvfb "$display" -screen 0 "${size}x24" >/dev/null 2>&1 & pids+=($!)
 "$bin/tarnwick-server" --port "$port" --seed "$seed" --stage call --wild-count 4 \
   --turn-time 8 --database :memory: --verbose --bot-delay 1200 >"$log" 2>&1 & pids+=($!)
 sleep 1
-DISPLAY=$display XDG_RUNTIME_DIR=$runtime "$bin/tarnwick-lobby" --seat --server-port "$port" \
-  >/dev/null 2>&1 & pids+=($!)
+DISPLAY=$display XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$config "$bin/tarnwick-lobby" --seat \
+  --server-port "$port" >/dev/null 2>&1 & pids+=($!)
 for n in 4 7 10 13; do
   wait_for "[ \$(plays) -ge $n ]"
   sleep 0.6

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "cards/card_counter_panel.h"
 #include "cards/hand_display.h"
 #include "cards/play_submission.h"
 #include "cards/rules/card.h"
@@ -277,6 +278,7 @@ void HandlePlayReport(Client &client, const protocol::PlayReport &report) {
         client.game.LastPlayKind = KindNumber(PlayKind::None);
     }
     plays.FirstPlay = false;
+    CountPlay(client, report);
 }
 
 void ShowPass(Client &client, const protocol::PlayReport &report) {

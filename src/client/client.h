@@ -8,6 +8,7 @@
 
 #include "cards/keyboard_play_state.h"
 #include "cards/auto_play_state.h"
+#include "cards/card_counter_state.h"
 #include "cards/play_display_state.h"
 #include "cards/play_view_state.h"
 #include "cards/records_state.h"
@@ -51,6 +52,7 @@ public:
     cards::PlayDisplayState plays;
     cards::PlayViewState playView;
     cards::RecordsState records;
+    cards::CardCounterState cardCounter;
     cards::AutoPlayState autoPlay;
     cards::KeyboardPlayState keyboardPlay;
     table::TableState table;

@@ -110,5 +110,10 @@ inline constexpr const char *kLevelAfter = "级";
 inline constexpr const char *kNumeralTen = "十";
 inline constexpr const char *kNumeralDigits[10] = {"",   "一", "二", "三", "四",
                                                    "五", "六", "七", "八", "九"};
+// The card counter: its title, its ranks 3 .. big joker and its wild cards.
+inline constexpr const char *kCounterTitle = "记牌助手：未见的牌";
+inline constexpr const char *kCounterRanks[15] = {"3", "4", "5", "6", "7", "8",    "9",   "10",
+                                                  "J", "Q", "K", "A", "2", "小王", "大王"};
+inline constexpr const char *kCounterWild = "癞子";
 
 }  // namespace tw::texts

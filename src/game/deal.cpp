@@ -2,6 +2,7 @@
 // bottom cards face down.
 #include "game/deal.h"
 
+#include "cards/card_counter_panel.h"
 #include "cards/hand_display.h"
 #include "cards/rules/card.h"
 #include "client/client.h"
@@ -75,6 +76,7 @@ void HandleDeal(Client &client, const protocol::Deal &deal) {
     }
     PlaceDealtHand(client);
     cards::ArrangeHandByRank(client, false);
+    cards::CountDealtHand(client, deal);
 
     const int style = table::BackFanStyle(client.net.Players[0].Gold);
     game.BackStyle = style;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cards/card_counter_panel.h"
 #include "cards/hand_display.h"
 #include "cards/play_display.h"
 #include "cards/rules/card.h"
@@ -139,6 +140,7 @@ void AddBottomCards(Client &client, int viewPos,
         return;
     }
     game.BottomCardsAdded = true;
+    cards::CountBottomCards(client, viewPos, cards);
     for (int c = 0; c < protocol::kBottomCards; ++c) {
         const int face = rules::FaceIndexOf(cards[static_cast<std::size_t>(c)]);
         if (rules::IsValidFaceIndex(face)) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cards/card_counter_panel.h"
 #include "cards/play_display.h"
 #include "cards/play_submission.h"
 #include "client/client.h"
@@ -77,6 +78,7 @@ void ResetTable(Client &client) {
     client.plays.FirstPlay = true;
     game.LastSpeaker = 0;
     game.OfferedKick = 0;
+    cards::ClearCardCounter(client);
 }
 
 void ResetGame(Client &client, bool full) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "cards/card_counter_panel.h"
 #include "cards/game_records.h"
 #include "cards/hand_display.h"
 #include "cards/play_display.h"
@@ -288,6 +289,7 @@ void HandleScoreSheet(Client &client, const protocol::ScoreSheet &sheet) {
             RevealHand(client, viewPos, sheet.RevealedCards[h]);
         }
     }
+    cards::CountRevealedHands(client, sheet);
 
     const std::string baseLine =
         texts::kSheetBaseScore + std::to_string(game.BaseScore) + texts::kGoldUnit;

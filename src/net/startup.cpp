@@ -1,6 +1,7 @@
 // Start-up: instance check, game hall, command line, login packet, connect.
 #include "net/startup.h"
 
+#include "cards/card_counter_panel.h"
 #include "client/client.h"
 #include "client/texts.h"
 #include "net/lobby_link.h"
@@ -58,6 +59,7 @@ void MainForm_Form_Load(Client &client) {
     client.game.SeatedCount = 0;
     client.game.ReadyPressed = false;
     table::SetUpTable(client);
+    cards::LoadCardCounterSetting(client);
     client.game.GamesPlayed = 0;
 
     const std::string &line = client.services.commandLine;

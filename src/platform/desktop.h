@@ -32,6 +32,8 @@ public:
     virtual std::string ProgramFolder() const = 0;
     // The user's state folder for this program (created on demand).
     virtual std::string StateFolder() const = 0;
+    // The user's config folder for this program (created on demand).
+    virtual std::string ConfigFolder() const = 0;
     // Ends the client. Never returns to the caller.
     [[noreturn]] virtual void Terminate(int exitCode) = 0;
 };

@@ -114,9 +114,9 @@ inline constexpr int kClockPanel = 1017;
 inline constexpr int kWildPanel = 1018;
 inline constexpr int kDialogFace = 1019;       // the face of the small dialogs over the table
 inline constexpr int kSettingsFace = 1020;     // the sound settings dialog
-inline constexpr int kSettingsCaption = 1021;  // + row 0..3 of the sound settings
+inline constexpr int kSettingsCaption = 1021;  // + row 0..4 of the sound settings
 inline constexpr int kFirst = kGreenTable;
-inline constexpr int kLast = kSettingsCaption + 3;
+inline constexpr int kLast = kSettingsCaption + 4;
 }  // namespace design
 
 constexpr std::optional<PictureSize> DesignPictureSize(int id) {
@@ -161,6 +161,7 @@ constexpr std::optional<PictureSize> DesignPictureSize(int id) {
         case design::kSettingsCaption + 1:
         case design::kSettingsCaption + 2:
         case design::kSettingsCaption + 3:
+        case design::kSettingsCaption + 4:
             return PictureSize{91, 35};
         default:
             return std::nullopt;

@@ -1,10 +1,11 @@
-// The sound settings dialog VosSet: four rows that switch at once, OK that
+// The sound settings dialog VosSet: five rows that switch at once, OK that
 // keeps the changes and Cancel that switches back what changed.
 #include "sound/settings_dialog.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "cards/card_counter_panel.h"
 #include "client/client.h"
 #include "sound/sound.h"
 #include "table/picture_tables.h"
@@ -44,6 +45,8 @@ bool RowIsOn(const Client &client, int row) {
             return sound.EffectsOn;
         case kFunctionSoundsRow:
             return sound.FunctionSoundsOn;
+        case kCardCounterRow:
+            return client.cardCounter.On;
         default:
             return sound.Settings.TableBlue;
     }
@@ -98,6 +101,9 @@ void FlipRow(Client &client, int row) {
             break;
         case kFunctionSoundsRow:
             sound.FunctionSoundsOn = !sound.FunctionSoundsOn;
+            break;
+        case kCardCounterRow:
+            cards::SetCardCounterOn(client, !client.cardCounter.On);
             break;
         default:
             sound.Settings.TableBlue = !sound.Settings.TableBlue;

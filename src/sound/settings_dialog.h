@@ -1,5 +1,6 @@
 // The sound settings dialog VosSet: the background loop, the system sounds,
-// the function sounds and the table colour, each switched by its row's button.
+// the function sounds, the table colour and the card counter, each switched
+// by its row's button.
 #pragma once
 
 namespace tw {
@@ -13,6 +14,8 @@ inline constexpr int kBackgroundRow = 0;
 inline constexpr int kEffectsRow = 1;
 inline constexpr int kFunctionSoundsRow = 2;
 inline constexpr int kTableColourRow = 3;
+// The card counter beside the table, on or off.
+inline constexpr int kCardCounterRow = 4;
 
 // Command1 buttons.
 inline constexpr int kOkButton = 0;

@@ -88,6 +88,25 @@ void AddMainFormElements(Form &form) {
     }
 }
 
+// The card counter: a dark glass face, its title, and a rank caption over a
+// count in each of its sixteen cells. Hidden until switched on and a game is
+// dealt; it takes no clicks, so nothing under it stops working.
+void AddCardCounterElements(Form &form) {
+    constexpr std::uint32_t kCounterGlass = 0x1C2624;
+    platform::Element &face = form.Add("CounterFace", ElementKind::Label);
+    face.BackColor = kCounterGlass;
+    face.BackTransparent = false;
+    form.Add("CounterTitle", ElementKind::Label);
+    AddArray(form, "CounterRank", 16, ElementKind::Label);
+    AddArray(form, "CounterCount", 16, ElementKind::Label);
+    for (platform::Element &element : form.Elements()) {
+        if (element.Name.rfind("Counter", 0) == 0) {
+            element.Visible = false;
+            element.Enabled = false;
+        }
+    }
+}
+
 // Light words on the dark glass of the dialog face.
 constexpr std::uint32_t kDialogInk = 0xFFF2B0;
 constexpr std::uint32_t kWarningInk = 0xFF9A5A;
@@ -299,7 +318,8 @@ void AddTalkElements(Form &talk) {
     history.BackTransparent = false;
 }
 
-// The sound settings: a caption and a switch per row, OK and Cancel below.
+// The sound settings: a caption and a switch per row (the sounds, the felt
+// and the card counter), OK and Cancel below.
 // The switches and buttons get their size, place and pictures when the
 // dialog is first shown.
 void AddSettingsElements(Form &settings) {
@@ -307,11 +327,11 @@ void AddSettingsElements(Form &settings) {
     MakeDialog(settings, 220, 330);
     settings("imgFace").Picture = platform::design::kSettingsFace;
     settings.DragByBody = true;
-    constexpr int kRows = 4;
+    constexpr int kRows = 5;
     for (int i = 0; i < kRows; ++i) {
         platform::Element &caption = settings.Add("Image1", i, ElementKind::Image);
         caption.Picture = platform::design::kSettingsCaption + i;
-        caption.Move(16, 40 + 56 * i, 91, 35);
+        caption.Move(16, 40 + 43 * i, 91, 35);
         caption.Enabled = false;  // a press on a caption drags the dialog
     }
     AddArray(settings, "Command2", kRows, ElementKind::Image);
@@ -357,6 +377,7 @@ void AddPlayerCardElements(Form &card) {
 
 Forms::Forms() {
     AddMainFormElements(MainForm);
+    AddCardCounterElements(MainForm);
     AddHeroElements(Hero);
     AddScoreElements(Score);
     AddTalkElements(Talk);

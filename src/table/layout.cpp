@@ -176,6 +176,36 @@ void PlaceRow(Form &form, const char *name, int first, int last, int step) {
     }
 }
 
+// The card counter stands on the felt at the left, in the gap between the
+// left-hand seat's plays and bubbles (down to y 388) and the stakes panels and
+// the local kick marker (from y 550), and left of the local hand and its plays
+// (from x 267).
+void PlaceCardCounter(Form &form, const Scaler &s) {
+    constexpr int kLeft = 8;
+    constexpr int kTop = 410;
+    constexpr int kColumns = 8;
+    constexpr int kColumnWidth = 28;
+    constexpr int kBlockHeight = 38;
+    constexpr int kCells = 16;
+    s.Place(form("CounterFace"), kLeft, kTop, kColumns * kColumnWidth + 2 * 6, 104);
+    Element &title = form("CounterTitle");
+    s.Place(title, kLeft + 6, kTop + 3, kColumns * kColumnWidth, 18);
+    StyleLabel(title, s.Small() ? 8 : 9, kGoldInk, true);
+    for (int cell = 0; cell < kCells; ++cell) {
+        const int left = kLeft + 6 + (cell % kColumns) * kColumnWidth;
+        const int top = kTop + 24 + (cell / kColumns) * kBlockHeight;
+        Element &rank = form("CounterRank", cell);
+        s.Place(rank, left, top, kColumnWidth, 16);
+        StyleLabel(rank, s.Small() ? 7 : 9, kLevelInk);
+        Element &count = form("CounterCount", cell);
+        s.Place(count, left, top + 16, kColumnWidth, 18);
+        StyleLabel(count, s.Small() ? 9 : 11, kValueInk, true);
+        for (Element *label : {&rank, &count}) {
+            label->Align = platform::TextAlign::Centre;
+        }
+    }
+}
+
 }  // namespace
 
 ViewGeometry ViewGeometryFor(platform::ScreenSize screen) {
@@ -415,6 +445,7 @@ void PlaceTableControls(Client &client) {
         }
     }
     s.Place(form("Chat"), 312, 732, 250, 33);
+    PlaceCardCounter(form, s);
     Element &bird = form("Bird");
     s.Place(bird, 936, 680, 82, 80);
     Element &banner = form("imgAd2");

@@ -24,6 +24,7 @@ public:
     platform::ScreenSize Screen() const override { return screen; }
     std::string ProgramFolder() const override { return programFolder; }
     std::string StateFolder() const override { return stateFolder; }
+    std::string ConfigFolder() const override { return configFolder; }
     // Unwinds to the test fixture, which checks that it happened.
     [[noreturn]] void Terminate(int exitCode) override {
         ++terminations;
@@ -36,6 +37,7 @@ public:
     platform::ScreenSize screen;
     std::string programFolder = "/nonexistent/bin";
     std::string stateFolder = "/nonexistent/state";
+    std::string configFolder = "/nonexistent/config";
     int terminations = 0;
 };
 

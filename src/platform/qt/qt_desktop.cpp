@@ -150,6 +150,18 @@ std::string QtDesktop::StateFolder() const {
     return folder.string();
 }
 
+std::string QtDesktop::ConfigFolder() const {
+    const char *configured = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base = (configured != nullptr && configured[0] == '/')
+                                     ? std::filesystem::path(configured)
+                                     : std::filesystem::path(HomeFolder()) / ".config";
+    std::filesystem::path folder = base / "tarnwick";
+    std::error_code error;
+    std::filesystem::create_directories(base, error);
+    ::mkdir(folder.c_str(), 0700);
+    return folder.string();
+}
+
 void QtDesktop::AddCleanup(std::function<void()> cleanup) {
     cleanups_.push_back(std::move(cleanup));
 }

@@ -31,6 +31,7 @@ public:
     ScreenSize Screen() const override;
     std::string ProgramFolder() const override;
     std::string StateFolder() const override;
+    std::string ConfigFolder() const override;
     [[noreturn]] void Terminate(int exitCode) override;
 
     // Runs on Terminate, last added first (stop listening sockets and the like).

@@ -108,6 +108,23 @@ TEST(QtDesktopTest, TheStateFolderIsPrivateAndFollowsTheEnvironment) {
     EXPECT_EQ(desktop.StateFolder(), home.path().toStdString() + "/.local/state/tarnwick");
 }
 
+TEST(QtDesktopTest, TheConfigFolderIsPrivateAndFollowsTheEnvironment) {
+    QTemporaryDir home;
+    ScopedEnvironment environment("XDG_CONFIG_HOME", home.path().toStdString() + "/config");
+    QtDesktop desktop;
+    std::string folder = desktop.ConfigFolder();
+    EXPECT_EQ(folder, home.path().toStdString() + "/config/tarnwick");
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    // A relative setting does not count: the default under the home folder.
+    ScopedEnvironment relative("XDG_CONFIG_HOME", "config");
+    ScopedEnvironment homeFolder("HOME", home.path().toStdString());
+    EXPECT_EQ(desktop.ConfigFolder(), home.path().toStdString() + "/.config/tarnwick");
+}
+
 TEST(QtDesktopDeathTest, TerminateCleansUpAndEndsTheProcessWithItsCode) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     QTemporaryDir runtime;

@@ -311,7 +311,7 @@ void PaintSettingsFace(QPainter &painter, const QSizeF &size) {
     painter.restore();
     DrawWords(painter, QRectF(10, 8, size.width() - 20, 26), Word(words::kSoundSettings), 17,
               colour::kGold, QColor(0x30, 0x18, 0x08), 1.6);
-    // The rows stand at 40 .. 243; the OK and Cancel buttons below on the wood.
+    // The rows stand at 40 .. 247; the OK and Cancel buttons below on the wood.
     DrawPanel(painter, QRectF(9, 34, size.width() - 18, 216), 8);
 }
 
@@ -388,6 +388,7 @@ void PaintDesignPicture(QPainter &painter, const QSizeF &size, int id) {
         case design::kSettingsCaption + 1:
         case design::kSettingsCaption + 2:
         case design::kSettingsCaption + 3:
+        case design::kSettingsCaption + 4:
             PaintSettingsCaption(painter, size, id - design::kSettingsCaption);
             break;
         default:

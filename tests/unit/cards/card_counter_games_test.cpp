@@ -1,0 +1,179 @@
+// The card counter against the cards actually dealt: seeded whole games of
+// the table server's own game logic with bots in every seat, the packets of
+// one seat fed to a client. After every move the counter, and the panel
+// beside the table, must show exactly the cards that are neither in that
+// seat's hand nor played.
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bots.h"
+#include "cards/card_counter.h"
+#include "cards/card_counter_panel.h"
+#include "deck.h"
+#include "stage_fixture.h"
+#include "table_game.h"
+
+namespace tw::testing {
+namespace {
+
+using Figures = std::array<int, cards::kCounterRanks + 1>;
+constexpr std::size_t kWild = cards::kCounterRanks;
+
+// A game takes far fewer moves; more means it is stuck.
+constexpr int kMovesPerGame = 400;
+constexpr int kRedealsPerGame = 20;
+
+struct GameCase {
+    const char *name;
+    std::uint32_t seed;
+    int localSeat;
+    server::LandlordStage stage;
+    int wildCount;  // 0: no wild cards
+};
+
+class CardCounterGamesTest : public StageFixture {
+protected:
+    // Every packet the server has sent the local seat since the last call,
+    // handed to the client one per tick.
+    void Flush() {
+        const int count = static_cast<int>(inbox_.size());
+        for (const protocol::Packet &packet : inbox_) {
+            Deliver(packet);
+        }
+        inbox_.clear();
+        Ticks(count + 1);
+    }
+
+    // What the local seat has not seen, as the server knows it.
+    Figures Truth(const server::TableGame &table, int localSeat) const {
+        std::array<bool, server::kDeckSize> known{};
+        auto mark = [&known](const std::vector<rules::CardCode> &cards) {
+            for (rules::CardCode card : cards) {
+                known[static_cast<std::size_t>(rules::CardIdOf(card))] = true;
+            }
+        };
+        mark(table.HandOf(localSeat));
+        mark(table.PlayedCards());
+        Figures truth{};
+        for (const auto &[id, card] : deck_) {
+            if (!known[static_cast<std::size_t>(id)]) {
+                ++truth[rules::IsWild(card)
+                            ? kWild
+                            : static_cast<std::size_t>(rules::RankOf(card) - rules::kLowestRank)];
+            }
+        }
+        return truth;
+    }
+
+    void Compare(const server::TableGame &table, int localSeat) {
+        const cards::CardCounter &counter = client->cardCounter.Count;
+        if (!counter.Counting) {
+            return;  // between a redeal's reset and its deal
+        }
+        ++comparisons_;
+        const Figures truth = Truth(table, localSeat);
+        Figures shown{};
+        for (int cell = 0; cell < cards::kCounterRanks; ++cell) {
+            shown[static_cast<std::size_t>(cell)] =
+                cards::UnseenOfRank(counter, rules::kLowestRank + cell);
+            EXPECT_EQ(Main(cards::kCounterCount, cell).Caption,
+                      std::to_string(truth[static_cast<std::size_t>(cell)]))
+                << "panel cell " << cell;
+        }
+        shown[kWild] = counter.UnseenWild;
+        EXPECT_EQ(shown, truth);
+        if (table.WildCardCount() > 0) {
+            EXPECT_EQ(Main(cards::kCounterCount, cards::kWildCell).Caption,
+                      std::to_string(truth[kWild]));
+        }
+    }
+
+    void PlayGame(const GameCase &game) {
+        StartAndLogIn();
+        game::ResetTable(*client);
+        client->game.Hands[0].SeatBit = server::SeatMask(game.localSeat);
+        client->cardCounter.On = true;
+
+        server::GameRules rules;
+        rules.Stage = game.stage;
+        server::DealRules dealRules;
+        dealRules.Wild = game.wildCount > 0;
+        dealRules.WildCount = game.wildCount;
+        server::TableGame table(
+            rules,
+            [this, &game](int seat, const protocol::Packet &packet) {
+                if (seat == game.localSeat) {
+                    inbox_.push_back(packet);
+                }
+            },
+            [](const std::string &) {});
+        server::DealRandom random(game.seed);
+        std::array<server::SeatAccount, 3> accounts;
+        accounts.fill({50000, 0});
+
+        for (int deal = 0; deal < kRedealsPerGame; ++deal) {
+            const server::DealtCards dealt = server::DealGame(random, dealRules);
+            deck_.clear();
+            for (const auto &hand : dealt.Hands) {
+                for (rules::CardCode card : hand) {
+                    deck_[rules::CardIdOf(card)] = card;
+                }
+            }
+            for (rules::CardCode card : dealt.Bottom) {
+                deck_[rules::CardIdOf(card)] = card;
+            }
+            ASSERT_EQ(deck_.size(), static_cast<std::size_t>(server::kDeckSize));
+
+            table.Start(dealt, accounts, 1);
+            Flush();
+            Compare(table, game.localSeat);
+            for (int moves = 0;
+                 table.Pending().Kind != server::PromptKind::None && moves < kMovesPerGame;
+                 ++moves) {
+                const int seat = table.Pending().Seat;
+                if (!table.Handle(seat, server::BotMove(table, seat))) {
+                    table.Handle(seat, table.DefaultMove(seat));
+                }
+                Flush();
+                SCOPED_TRACE("move " + std::to_string(moves));
+                Compare(table, game.localSeat);
+            }
+            if (table.CurrentPhase() != server::Phase::Redeal) {
+                break;
+            }
+        }
+        ASSERT_EQ(table.CurrentPhase(), server::Phase::Over);
+        // The sheet has come: the figures are the two hands it shows.
+        EXPECT_FALSE(client->game.GameInProgress);
+    }
+
+    std::vector<protocol::Packet> inbox_;
+    std::map<int, rules::CardCode> deck_;
+    int comparisons_ = 0;
+};
+
+TEST_F(CardCounterGamesTest, MatchesTheDealtCardsAfterEveryMoveOfSeededGames) {
+    using server::LandlordStage;
+    const GameCase games[] = {
+        {"seat 0, call stage, four wild cards", 4, 0, LandlordStage::Call, 4},
+        {"seat 1, call stage, four wild cards", 7, 1, LandlordStage::Call, 4},
+        {"seat 2, points bidding, two wild cards", 11, 2, LandlordStage::Points, 2},
+        {"seat 0, points bidding, one wild card", 19, 0, LandlordStage::Points, 1},
+        {"seat 1, call stage, three wild cards", 23, 1, LandlordStage::Call, 3},
+        {"seat 2, call stage, no wild cards", 31, 2, LandlordStage::Call, 0},
+        {"seat 0, points bidding, no wild cards", 42, 0, LandlordStage::Points, 0},
+        {"seat 2, call stage, four wild cards", 57, 2, LandlordStage::Call, 4},
+    };
+    for (const GameCase &game : games) {
+        SCOPED_TRACE(game.name);
+        const int before = comparisons_;
+        PlayGame(game);
+        // Every game is compared many times: after its deal and every move.
+        EXPECT_GT(comparisons_ - before, 20);
+    }
+}
+
+}  // namespace
+}  // namespace tw::testing
