@@ -3,6 +3,7 @@
 // only when the buttons would.
 #include "cards/keyboard_play.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
