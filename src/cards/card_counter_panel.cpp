@@ -61,8 +61,9 @@ void CountBottomCards(Client &client, int viewPos,
                       const std::array<protocol::WireCard, protocol::kBottomCards> &cards) {
     if (viewPos == 0) {
         CountSeen(client.cardCounter.Count, cards);
-        ShowCardCounter(client);
     }
+    // The wild cards are turned over with the bottom cards.
+    ShowCardCounter(client);
 }
 
 void CountPlay(Client &client, const protocol::PlayReport &report) {
@@ -132,12 +133,18 @@ void ShowCardCounter(Client &client) {
     }
     const CardCounter &count = client.cardCounter.Count;
     main(kCounterTitle).Caption = texts::kCounterTitle;
+    // The table turns the wild cards over with the bottom cards, once the
+    // landlord is known; till then the counter keeps them secret too, and
+    // each counts under its own face.
+    const bool wildShown = client.game.BottomCardsAdded;
     for (int cell = 0; cell < kCounterRanks; ++cell) {
         const int rank = rules::kLowestRank + cell;
-        ShowCell(client, cell, texts::kCounterRanks[cell], UnseenOfRank(count, rank),
-                 rank == count.WildRank);
+        const bool wildRank = rank == count.WildRank;
+        const int unseen =
+            UnseenOfRank(count, rank) + (wildRank && !wildShown ? count.UnseenWild : 0);
+        ShowCell(client, cell, texts::kCounterRanks[cell], unseen, wildRank && wildShown);
     }
-    if (count.WildRank != 0) {
+    if (wildShown && count.WildRank != 0) {
         ShowCell(client, kWildCell, texts::kCounterWild, count.UnseenWild, true);
     }
 }

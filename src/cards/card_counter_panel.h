@@ -35,7 +35,8 @@ inline constexpr const char *kCounterKey = "On";
 // The count of a new game: the dealt hand and the wild cards.
 void CountDealtHand(Client &client, const protocol::Deal &deal);
 // The bottom cards go to the seat at viewPos; the local player's become part
-// of its hand, another seat's stay unseen until played.
+// of its hand, another seat's stay unseen until played. The wild cards are
+// turned over with them, and from then on count apart.
 void CountBottomCards(Client &client, int viewPos,
                       const std::array<protocol::WireCard, protocol::kBottomCards> &cards);
 // A play or pass of any seat.

@@ -75,16 +75,22 @@ protected:
         ++comparisons_;
         const Figures truth = Truth(table, localSeat);
         Figures shown{};
+        // Before the wild cards are turned over the panel counts them
+        // under their own rank.
+        const bool wildShown = client->game.BottomCardsAdded;
         for (int cell = 0; cell < cards::kCounterRanks; ++cell) {
-            shown[static_cast<std::size_t>(cell)] =
-                cards::UnseenOfRank(counter, rules::kLowestRank + cell);
-            EXPECT_EQ(Main(cards::kCounterCount, cell).Caption,
-                      std::to_string(truth[static_cast<std::size_t>(cell)]))
+            const int rank = rules::kLowestRank + cell;
+            shown[static_cast<std::size_t>(cell)] = cards::UnseenOfRank(counter, rank);
+            const int onPanel = truth[static_cast<std::size_t>(cell)] +
+                                (!wildShown && rank == table.WildRank() ? truth[kWild] : 0);
+            EXPECT_EQ(Main(cards::kCounterCount, cell).Caption, std::to_string(onPanel))
                 << "panel cell " << cell;
         }
         shown[kWild] = counter.UnseenWild;
         EXPECT_EQ(shown, truth);
-        if (table.WildCardCount() > 0) {
+        EXPECT_EQ(Main(cards::kCounterCount, cards::kWildCell).Visible,
+                  wildShown && table.WildCardCount() > 0);
+        if (wildShown && table.WildCardCount() > 0) {
             EXPECT_EQ(Main(cards::kCounterCount, cards::kWildCell).Caption,
                       std::to_string(truth[kWild]));
         }

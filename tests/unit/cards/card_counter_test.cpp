@@ -271,11 +271,20 @@ TEST_F(CardCounterPanelTest, FollowsTheDealTheBottomCardsThePlaysAndTheSheet) {
     ASSERT_TRUE(PanelShown());
     // The hand holds ids 0 2 4 8 12 16 20 24 25w 27 28 32 36 40 44 52 53;
     // 9 is the wild rank, with two wild cards (25, 26): both natural 9s are
-    // in the hand.
+    // in the hand. Till the table turns the wild cards over, the unseen one
+    // counts as a 9.
     std::map<std::string, std::string> expected = {
-        {"3", "2"}, {"4", "3"},    {"5", "3"},    {"6", "3"},   {"7", "3"}, {"8", "3"},
-        {"9", "0"}, {"10", "3"},   {"J", "3"},    {"Q", "3"},   {"K", "3"}, {"A", "3"},
-        {"2", "4"}, {"小王", "0"}, {"大王", "0"}, {"癞子", "1"}};
+        {"3", "2"}, {"4", "3"}, {"5", "3"},  {"6", "3"},    {"7", "3"},
+        {"8", "3"}, {"9", "1"}, {"10", "3"}, {"J", "3"},    {"Q", "3"},
+        {"K", "3"}, {"A", "3"}, {"2", "4"},  {"小王", "0"}, {"大王", "0"}};
+    EXPECT_EQ(Panel(), expected);
+    EXPECT_TRUE(Main(cards::kCounterCount, 9 - 3).BackTransparent);
+
+    // The bottom cards (2, 4, J) go to position 1: still in another hand; the
+    // wild cards are turned over and counted apart.
+    Receive(BottomMessage(2));
+    expected["9"] = "0";
+    expected["癞子"] = "1";
     EXPECT_EQ(Panel(), expected);
     // The wild rank and the wild cards stand on their band; others on the glass.
     EXPECT_FALSE(Main(cards::kCounterCount, 9 - 3).BackTransparent);
@@ -284,10 +293,6 @@ TEST_F(CardCounterPanelTest, FollowsTheDealTheBottomCardsThePlaysAndTheSheet) {
     // A rank that is gone reads dimmer than one that is left.
     EXPECT_NE(Main(cards::kCounterCount, 16 - 3).ForeColor,
               Main(cards::kCounterCount, 3 - 3).ForeColor);
-
-    // The bottom cards (2, 4, J) go to position 1: still in another hand.
-    Receive(BottomMessage(2));
-    EXPECT_EQ(Panel(), expected);
 
     Receive(Report(2, Cards({48, 49, 50, 51}), 11));      // a bomb of 2s
     Receive(Report(4, {}, 0));                            // a pass
@@ -331,6 +336,8 @@ TEST_F(CardCounterPanelTest, TheLandlordsBottomCardsLeaveTheCount) {
     expected["2"] = "3";
     expected["4"] = "2";
     expected["J"] = "2";
+    expected["9"] = "0";
+    expected["癞子"] = "1";
     EXPECT_EQ(Panel(), expected);
     // A repeated bottom-card message changes nothing.
     Receive(BottomMessage(1));
