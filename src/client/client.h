@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "cards/keyboard_play_state.h"
 #include "cards/auto_play_state.h"
 #include "cards/card_counter_state.h"
+#include "cards/keyboard_play_state.h"
 #include "cards/play_display_state.h"
 #include "cards/play_view_state.h"
 #include "cards/records_state.h"

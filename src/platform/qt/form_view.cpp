@@ -423,6 +423,8 @@ void FormView::SyncTextBoxes() {
         QLineEdit *&edit = textBoxes_[&element];
         if (edit == nullptr) {
             edit = new QLineEdit(this);
+            // The table keeps the keys until the user clicks into a text box.
+            edit->setFocusPolicy(Qt::ClickFocus);
             edit->installEventFilter(this);
             Element *model = &element;
             connect(edit, &QLineEdit::textEdited, this, [this, model](const QString &text) {
