@@ -21,7 +21,7 @@ const std::initializer_list<rules::CardCode> kHand = {
 
 class KeyboardPlayViewTest : public TurnFixture {
 protected:
-    void Table(int kind = 0, std::initializer_list<std::int16_t> ranks = {}) {
+    void Table(int kind = 0, const std::vector<std::int16_t> &ranks = {}) {
         Dealt();
         Hand(kHand);
         MyTurn(kind, ranks);
@@ -70,7 +70,7 @@ TEST_F(KeyboardPlayViewTest, TypedKeysMakeTheSamePlaysAsTheMouse) {
     struct Row {
         const char *name;
         int kind;
-        std::initializer_list<std::int16_t> ranks;
+        std::vector<std::int16_t> ranks;  // a list member would dangle after the table is built
         const char *keys;
         Qt::Key send;
         std::vector<int> positions;

@@ -74,7 +74,7 @@ TEST_F(HintTest, WithNothingToBeatTheTableTheHintPasses) {
     struct Row {
         const char *name;
         int kind;
-        std::initializer_list<std::int16_t> ranks;
+        std::vector<std::int16_t> ranks;
     };
     const Row rows[] = {
         {"a hard bomb of aces", 11, {14, 14, 14, 14}},

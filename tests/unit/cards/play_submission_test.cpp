@@ -158,8 +158,8 @@ TEST_F(PlayTest, AnIllegalOrTooLowSelectionShowsTheNoticeAndKeepsTheCardsRaised)
     struct Row {
         const char *name;
         int kind;
-        std::initializer_list<std::int16_t> ranks;
-        std::initializer_list<int> raised;
+        std::vector<std::int16_t> ranks;
+        std::vector<int> raised;
     };
     const Row rows[] = {
         {"no play at all", 0, {}, {0, 2}},

@@ -40,7 +40,7 @@ protected:
     }
 
     // The turn comes to the local player: a free lead when kind is 0.
-    void MyTurn(int kind = 0, std::initializer_list<std::int16_t> ranks = {}) {
+    void MyTurn(int kind = 0, const std::vector<std::int16_t> &ranks = {}) {
         game::GameState &game = client->game;
         game.LastPlayKind = kind;
         game.LastPlayCount = static_cast<std::int16_t>(ranks.size());
@@ -54,7 +54,7 @@ protected:
         main.Events.MouseDown(main(name, index), button, 0, 0, 0);
     }
     // Left clicks on the cards at these hand positions.
-    void Raise(std::initializer_list<int> positions) {
+    void Raise(const std::vector<int> &positions) {
         for (int position : positions) {
             MouseDown("cardImage0",
                       client->game.Hands[0].Cards[static_cast<std::size_t>(position)].Slot,
