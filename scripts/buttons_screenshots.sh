@@ -8,17 +8,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 size=${1:-1024x768}
 out=${2:-/tmp/buttons-$size}
-bin=${BIN:-build/dev/bin}
-display=:$((90 + RANDOM % 100))
-port=$((47200 + RANDOM % 500))
-log=$(mktemp)
-runtime=$(mktemp -d)
-pids=()
-cleanup() {
-  kill "${pids[@]}" 2>/dev/null || true
-  rm -rf "$log" "$runtime"
-}
-trap cleanup EXIT
 
 # Screen points of the table's elements: offset + table pixels x zoom.
 case "$size" in
@@ -36,30 +25,11 @@ case "$size" in
     ;;
   *) echo "screenshots: sizes 1024x768 and 1920x1080 only" >&2; exit 2 ;;
 esac
+source scripts/screenshot_common.sh
 
-wait_for_log() {  # a line in the server's log, or give up after 60 s
-  for _ in $(seq 1 120); do
-    grep -q "$1" "$log" && return 0
-    sleep 0.5
-  done
-  echo "screenshots: no '$1' in the server's log" >&2
-  return 1
-}
-shoot() {
-  DISPLAY=$display xwd -root -silent | convert xwd:- "$1"
-  echo "$1"
-}
-pointer() {
-  DISPLAY=$display xdotool mousemove "$1" "$2"
-  sleep 0.8
-}
-
-Xvfb "$display" -screen 0 "${size}x24" >/dev/null 2>&1 & pids+=($!)
-"$bin/tarnwick-server" --port "$port" --seed 3 --database :memory: --verbose --bot-fill 0 \
-  --bot-delay 4000 >"$log" 2>&1 & pids+=($!)
-sleep 1
-DISPLAY=$display XDG_RUNTIME_DIR=$runtime "$bin/tarnwick-lobby" --seat --server-port "$port" \
-  >/dev/null 2>&1 & pids+=($!)
+start_display "$size"
+start_server --seed 3 --bot-fill 0 --bot-delay 4000
+start_lobby
 wait_for_log "dealt"
 sleep 2
 pointer "${felt[@]}"
@@ -69,6 +39,5 @@ pointer "${felt[@]}"
 pointer "${face[@]}"
 shoot "$out-card.png"
 pointer "${felt[@]}"
-DISPLAY=$display xdotool mousemove "${exit_button[@]}" click 1
-sleep 0.8
+click "${exit_button[@]}"
 shoot "$out-exit.png"

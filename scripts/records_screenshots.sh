@@ -12,7 +12,6 @@ cd "$(dirname "$0")/.."
 size=${1:-1024x768}
 seed=${2:-4}
 out=${3:-/tmp/records-$size}
-bin=${BIN:-build/dev/bin}
 # Screen points of the records button AnNiu(6) and of the first line of the
 # records window's game numbers (screen = offset + table position x zoom).
 case $size in
@@ -20,45 +19,17 @@ case $size in
   1920x1080) records="1292 1048"; first="1237 328" ;;
   *) echo "records screenshots: sizes 1024x768 and 1920x1080" >&2; exit 2 ;;
 esac
-display=:$((90 + RANDOM % 100))
-port=$((47700 + RANDOM % 500))
-log=$(mktemp)
-runtime=$(mktemp -d)
-state=$(mktemp -d)
-pids=()
-cleanup() {
-  kill "${pids[@]}" 2>/dev/null || true
-  rm -rf "$log" "$runtime" "$state"
-}
-trap cleanup EXIT
+source scripts/screenshot_common.sh
 
-wait_for() {  # a condition on the server's log, or give up after 400 s
-  for _ in $(seq 1 800); do
-    eval "$1" && return 0
-    sleep 0.5
-  done
-  echo "records screenshots: gave up waiting for: $1" >&2
-  return 1
-}
-shoot() {
-  DISPLAY=$display xwd -root -silent | convert xwd:- "$1"
-  echo "$1"
-}
-
-Xvfb "$display" -screen 0 "${size}x24" >/dev/null 2>&1 & pids+=($!)
-"$bin/tarnwick-server" --port "$port" --seed "$seed" --stage call --wild-count 4 \
-  --turn-time 2 --database :memory: --verbose --bot-delay 150 >"$log" 2>&1 & pids+=($!)
-sleep 1
-DISPLAY=$display XDG_RUNTIME_DIR=$runtime XDG_STATE_HOME=$state \
-  "$bin/tarnwick-lobby" --seat --server-port "$port" >/dev/null 2>&1 & pids+=($!)
-wait_for "grep -q ': game 1 over' '$log'"
+start_display "$size"
+start_server --seed "$seed" --stage call --wild-count 4 --turn-time 2 --bot-delay 150
+start_lobby
+wait_for_log ": game 1 over" 400
 sleep 1.5
 shoot "$out-sheet.png"
-wait_for "grep -q ': game 3 over' '$log'"
+wait_for_log ": game 3 over" 400
 sleep 1.5
-DISPLAY=$display xdotool mousemove $records click 1
-sleep 1
+click $records
 shoot "$out-records.png"
-DISPLAY=$display xdotool mousemove $first click 1
-sleep 1
+click $first
 shoot "$out-records-game1.png"

@@ -10,37 +10,11 @@ size=${1:-1024x768}
 stage=${2:-call}
 seed=${3:-3}
 out=${4:-/tmp/table-$size-$stage}
-bin=${BIN:-build/dev/bin}
-display=:$((90 + RANDOM % 100))
-port=$((47200 + RANDOM % 500))
-log=$(mktemp)
-runtime=$(mktemp -d)
-pids=()
-cleanup() {
-  kill "${pids[@]}" 2>/dev/null || true
-  rm -rf "$log" "$runtime"
-}
-trap cleanup EXIT
+source scripts/screenshot_common.sh
 
-wait_for_log() {  # a line in the server's log, or give up after 60 s
-  for _ in $(seq 1 120); do
-    grep -q "$1" "$log" && return 0
-    sleep 0.5
-  done
-  echo "screenshots: no '$1' in the server's log" >&2
-  return 1
-}
-shoot() {
-  DISPLAY=$display xwd -root -silent | convert xwd:- "$1"
-  echo "$1"
-}
-
-Xvfb "$display" -screen 0 "${size}x24" >/dev/null 2>&1 & pids+=($!)
-"$bin/tarnwick-server" --port "$port" --seed "$seed" --stage "$stage" --database :memory: \
-  --verbose --bot-delay 1500 >"$log" 2>&1 & pids+=($!)
-sleep 1
-DISPLAY=$display XDG_RUNTIME_DIR=$runtime "$bin/tarnwick-lobby" --seat --server-port "$port" \
-  >/dev/null 2>&1 & pids+=($!)
+start_display "$size"
+start_server --seed "$seed" --stage "$stage" --bot-delay 1500
+start_lobby
 wait_for_log "prompt: seat 0"
 sleep 2
 shoot "$out-prompt.png"

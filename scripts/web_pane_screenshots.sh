@@ -11,17 +11,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 size=${1:-1024x768}
 out=${2:-/tmp/panes-$size}
-bin=${BIN:-build/dev/bin}
-display=:$((90 + RANDOM % 100))
-port=$((47700 + RANDOM % 200))
+source scripts/screenshot_common.sh
 web=$((47900 + RANDOM % 90))
 pages=$(mktemp -d)
-pids=()
-cleanup() {
-  kill "${pids[@]}" 2>/dev/null || true
-  rm -rf "$pages"
-}
-trap cleanup EXIT
+trap 'shot_cleanup; rm -rf "$pages"' EXIT
 
 cat >"$pages/mascot.html" <<'HTML'
 <html><head><meta charset="utf-8"></head><body style="margin:0;overflow:hidden;
@@ -35,32 +28,22 @@ text-align:center"><div style="padding-top:8px">今晚八点 锦标赛</div>
 <div style="font-size:11px">a page from the loopback web server</div></body></html>
 HTML
 python3 -m http.server "$web" --bind 127.0.0.1 --directory "$pages" >/dev/null 2>&1 & pids+=($!)
-Xvfb "$display" -screen 0 "${size}x24" >/dev/null 2>&1 & pids+=($!)
+start_display "$size"
 sleep 1
 
 shoot_table() {  # banner page, picture file
-  local log runtime server lobby
-  log=$(mktemp)
-  runtime=$(mktemp -d)
-  "$bin/tarnwick-server" --port "$port" --seed 3 --database :memory: --verbose \
-    --bot-delay 60000 --first-pane "http://127.0.0.1:$web/mascot.html" \
-    --second-pane "http://127.0.0.1:$web/$1" >"$log" 2>&1 &
-  server=$!
-  sleep 1
-  DISPLAY=$display XDG_RUNTIME_DIR=$runtime QTWEBENGINE_DISABLE_SANDBOX=1 \
-    "$bin/tarnwick-lobby" --seat --server-port "$port" >/dev/null 2>&1 &
-  lobby=$!
-  for _ in $(seq 1 60); do
-    grep -q "seat 0" "$log" && break
-    sleep 0.5
-  done
+  local first=${#pids[@]}
+  start_server --seed 3 --bot-delay 60000 --first-pane "http://127.0.0.1:$web/mascot.html" \
+    --second-pane "http://127.0.0.1:$web/$1"
+  start_lobby QTWEBENGINE_DISABLE_SANDBOX=1
+  wait_for_log "seat 0" 30 || true
   sleep 6
-  DISPLAY=$display xwd -root -silent | convert xwd:- "$2"
-  echo "$2"
-  kill "$lobby" "$server" 2>/dev/null || true
+  shoot "$2"
+  local lobby=${pids[-1]}
   pkill -P "$lobby" 2>/dev/null || true
-  wait "$lobby" "$server" 2>/dev/null || true
-  rm -rf "$log" "$runtime"
+  kill "${pids[@]:first}" 2>/dev/null || true
+  wait "${pids[@]:first}" 2>/dev/null || true
+  pids=("${pids[@]:0:first}")
   port=$((port + 1))
 }
 shoot_table banner.html "$out-pages.png"
