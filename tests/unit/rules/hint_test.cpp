@@ -12,6 +12,7 @@
 #include "cards/rules/arrange.h"
 #include "cards/rules/compare.h"
 #include "cards/rules/recognise.h"
+#include "hint_reference.h"
 #include "rules_test_support.h"
 
 namespace tw::rules {
@@ -471,11 +472,115 @@ TEST(BuildHints, AnyHandStaysInsideTheTable) {
     }
 }
 
+// The whole table, rows past the count included, so that a row written too many is seen.
+void ExpectSameTable(const HintTable &fast, const HintTable &reference) {
+    ASSERT_EQ(fast.count, reference.count);
+    for (std::size_t i = 0; i < fast.rows.size(); ++i) {
+        ASSERT_EQ(fast.rows[i], reference.rows[i]) << "row " << i;
+    }
+}
+
+TEST(BuildHints, SameCandidatesAsTheReferenceSearch) {
+    std::mt19937 rng(20240601);
+    int candidates = 0;
+    int withWildReadings = 0;
+    // Dealt hands against plays of the common kinds, with 0..4 of the wild rank's cards wild.
+    for (int round = 0; round < 5000; ++round) {
+        SCOPED_TRACE("deal " + std::to_string(round));
+        const Deal deal = RandomDeal(rng, round % 5);
+        HintTable fast;
+        HintTable reference;
+        testing::FillUntouched(fast);
+        testing::FillUntouched(reference);
+        BuildHints(deal.last.kind, deal.last.ranks, deal.hand, deal.game.wildRank, fast);
+        reference::ReferenceBuildHints(deal.last.kind, deal.last.ranks, deal.hand,
+                                       deal.game.wildRank, reference);
+        ASSERT_NO_FATAL_FAILURE(ExpectSameTable(fast, reference));
+        candidates += fast.count;
+        for (int c = 0; c < fast.count; ++c) {
+            withWildReadings += fast.rows[static_cast<std::size_t>(c)][kFirstWildEntry] != 0;
+        }
+    }
+    EXPECT_GT(candidates, 10000);
+    EXPECT_GT(withWildReadings, 1000);
+    // Anything from outside: any card values, kinds, ranks and wild rank.
+    for (int round = 0; round < 20000; ++round) {
+        SCOPED_TRACE("outside input " + std::to_string(round));
+        const std::vector<CardCode> hand = testing::AnyCards(rng);
+        std::vector<std::int16_t> ranks(static_cast<std::size_t>(Draw(rng, kMaxCards + 3)));
+        for (auto &rank : ranks) {
+            rank = static_cast<std::int16_t>(Draw(rng, 8) == 0 ? rng() : Draw(rng, 20));
+        }
+        const auto kind = static_cast<PlayKind>(Draw(rng, 17) - 2);
+        const int wildRank = Draw(rng, 21) - 1;
+        HintTable fast;
+        HintTable reference;
+        testing::FillUntouched(fast);
+        testing::FillUntouched(reference);
+        BuildHints(kind, ranks, hand, wildRank, fast);
+        reference::ReferenceBuildHints(kind, ranks, hand, wildRank, reference);
+        ASSERT_NO_FATAL_FAILURE(ExpectSameTable(fast, reference));
+    }
+}
+
 }  // namespace
 }  // namespace tw::rules
 
 namespace tw::rules {
 namespace {
+
+TEST(HintSearch, SameCandidatesAsTheReferenceSearch) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < 30000; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Mostly the histogram of a dealt hand and a shape the hint could search; sometimes
+        // anything at all.
+        Histogram h{};
+        HintShape shape{};
+        if (round % 4 != 0) {
+            const testing::Game game = testing::RandomGame(rng, Draw(rng, 5));
+            const int size = 1 + Draw(rng, kMaxCards);
+            for (int i = 0; i < size; ++i) {
+                const CardCode card = game.deck[static_cast<std::size_t>(i)];
+                ++h[static_cast<std::size_t>(IsWild(card) ? 0 : RankOf(card))];
+            }
+            static constexpr std::array kKinds = {
+                PlayKind::Single,           PlayKind::Pair,
+                PlayKind::Straight,         PlayKind::PairRun,
+                PlayKind::TripleWithSingle, PlayKind::TripleWithPair,
+                PlayKind::FourWithTwo,      PlayKind::SoftBomb,
+                PlayKind::HardBomb};
+            shape.kind = kKinds[static_cast<std::size_t>(Draw(rng, kKinds.size()))];
+            shape.group = 1 + Draw(rng, 4);
+            shape.units = 1 + Draw(rng, 12);
+            shape.attachWidth = Draw(rng, 2);
+            shape.count = shape.group * shape.units +
+                          shape.attachWidth * Draw(rng, 2 * shape.units + 1) + Draw(rng, 2);
+            shape.minStart = Draw(rng, 17);
+            shape.topRank = kAceRank + Draw(rng, 5) - 1;
+        } else {
+            for (std::int16_t &count : h) {
+                count = static_cast<std::int16_t>(Draw(rng, 9) - 2);
+            }
+            shape = {static_cast<PlayKind>(Draw(rng, 14)),
+                     Draw(rng, 24) - 1,
+                     Draw(rng, 6),
+                     Draw(rng, 3) - 1,
+                     Draw(rng, 22) - 1,
+                     Draw(rng, 22) - 2,
+                     Draw(rng, 25) - 2};
+        }
+        const int wildRank = Draw(rng, 21) - 1;
+        HintTable fast;
+        testing::FillUntouched(fast);
+        fast.count = static_cast<std::int16_t>(Draw(rng, kMaxSearchHints + 1));
+        HintTable reference = fast;
+        const bool fastGoesOn = HintSearch(shape, h, wildRank, fast);
+        const bool referenceGoesOn = reference::ReferenceHintSearch(shape, h, wildRank, reference);
+        EXPECT_EQ(fastGoesOn, referenceGoesOn);
+        ASSERT_NO_FATAL_FAILURE(ExpectSameTable(fast, reference));
+    }
+}
 
 TEST(HintSearch, AnyHistogramAndShapeStayInsideTheTable) {
     std::mt19937 rng(17);
