@@ -120,12 +120,18 @@ void PaintBanner(QPainter &painter, const QSizeF &size) {
               1.2);
 }
 
+// A gold caption on dark wood, as large as fits the room up to `largest`.
+void DrawCaption(QPainter &painter, const QRectF &room, const QString &caption, qreal largest,
+                 qreal outline) {
+    DrawWords(painter, room, caption, FittingSize(caption, room.size(), largest), colour::kGold,
+              QColor(0x30, 0x18, 0x08), outline);
+}
+
 void PaintCaptionPanel(QPainter &painter, const QSizeF &size, const QString &caption,
                        qreal captionWidth) {
     DrawPanel(painter, QRectF(QPointF(0.5, 0.5), size - QSizeF(1, 1)), 7);
-    const QRectF room(3, 2, captionWidth - 4, size.height() - 4);
-    DrawWords(painter, room, caption, FittingSize(caption, room.size(), size.height() * 0.5),
-              colour::kGold, QColor(0x30, 0x18, 0x08), 1.0);
+    DrawCaption(painter, QRectF(3, 2, captionWidth - 4, size.height() - 4), caption,
+                size.height() * 0.5, 1.0);
 }
 
 void PaintWildFrame(QPainter &painter, const QSizeF &size) {
@@ -316,10 +322,8 @@ void PaintSettingsFace(QPainter &painter, const QSizeF &size) {
 }
 
 void PaintSettingsCaption(QPainter &painter, const QSizeF &size, int row) {
-    const QString caption = Word(words::kSettingsRows[row]);
-    const QRectF room(4, 4, size.width() - 8, size.height() - 8);
-    DrawWords(painter, room, caption, FittingSize(caption, room.size(), 17), colour::kGold,
-              QColor(0x30, 0x18, 0x08), 1.2);
+    DrawCaption(painter, QRectF(4, 4, size.width() - 8, size.height() - 8),
+                Word(words::kSettingsRows[row]), 17, 1.2);
 }
 
 }  // namespace
