@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
@@ -95,20 +94,27 @@ void QtDesktop::OpenWebPage(const std::string &url) {
 }
 
 bool QtDesktop::AcquireInstanceLock() {
-    if (lock_ && lock_->isLocked()) {
+    if (lock_.IsHeld()) {
         return true;
     }
+    // Only a lock that a live instance holds keeps this one out. When no lock
+    // can be taken at all, saying "already running" would be untrue and would
+    // stay untrue at every later start, so the client starts without it.
     std::string problem;
     if (!PrepareWindowMessagesFolder(&problem)) {
-        std::cerr << problem << '\n';
-        return false;
+        std::cerr << problem << "; starting without the instance lock\n";
+        return true;
     }
-    lock_ = std::make_unique<QLockFile>(QString::fromStdString(InstanceLockPath()));
-    // The lock is held for the whole life of the process; by default QLockFile
-    // would call it stale after 30 s and let a second instance take it. A lock
-    // whose process has died is still recognised as stale.
-    lock_->setStaleLockTime(0);
-    return lock_->tryLock(0);
+    switch (lock_.Acquire(InstanceLockPath(), &problem)) {
+        case InstanceLock::Outcome::Acquired:
+            return true;
+        case InstanceLock::Outcome::HeldByAnother:
+            return false;
+        case InstanceLock::Outcome::Failed:
+            break;
+    }
+    std::cerr << "instance lock " << problem << "; starting without it\n";
+    return true;
 }
 
 ScreenSize QtDesktop::Screen() const {
@@ -178,9 +184,7 @@ void QtDesktop::Terminate(int exitCode) {
             std::cerr << "clean-up before exit failed: " << error.what() << '\n';
         }
     }
-    if (lock_) {
-        lock_->unlock();
-    }
+    lock_.Release();
     std::cout.flush();
     std::clog.flush();
     std::cerr.flush();

@@ -4,12 +4,10 @@
 
 #include <QUrl>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "platform/desktop.h"
-
-class QLockFile;
+#include "platform/qt/instance_lock.h"
 
 namespace tw::platform::qt {
 
@@ -39,7 +37,7 @@ public:
 
 private:
     WebPageOpener opener_;
-    std::unique_ptr<QLockFile> lock_;
+    InstanceLock lock_;
     std::vector<std::function<void()>> cleanups_;
 };
 

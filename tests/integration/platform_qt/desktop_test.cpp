@@ -1,17 +1,26 @@
 // QtDesktop: message boxes without a screen, web pages, the instance lock,
 // the state folder and ending the process.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/qt/instance_lock.h"
 #include "platform/qt/local_window_messages.h"
 #include "platform/qt/qt_desktop.h"
 
@@ -90,6 +99,132 @@ TEST(QtDesktopTest, TheInstanceLockKeepsASecondInstanceOut) {
     EXPECT_FALSE(second.tryLock(0));
     QtDesktop secondInstance;
     EXPECT_FALSE(secondInstance.AcquireInstanceLock());
+}
+
+// While it lives, this thread opens files as an ordinary user would: root's
+// right to open any file (a file of mode 000 among them) is put aside.
+class ScopedNoFileOverride {
+public:
+    ScopedNoFileOverride() {
+        if (::syscall(SYS_capget, &header_, saved_) != 0) {
+            return;
+        }
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~ScopedNoFileOverride() {
+        if (dropped_) {
+            ::syscall(SYS_capset, &header_, saved_);
+        }
+    }
+    ScopedNoFileOverride(const ScopedNoFileOverride &) = delete;
+    ScopedNoFileOverride &operator=(const ScopedNoFileOverride &) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
+};
+
+void WriteFile(const std::string &path, const std::string &content) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+// The id of a process that has ended and been reaped.
+pid_t DeadProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::_Exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(QtDesktopTest, ALeftoverLockFileThatNoInstanceHoldsNeverKeepsTheClientOut) {
+    QTemporaryDir runtime;
+    ScopedEnvironment environment("XDG_RUNTIME_DIR", runtime.path().toStdString());
+    const std::string outside = runtime.path().toStdString() + "/outside.txt";
+    struct Row {
+        const char *name;
+        std::function<void(const std::string &lock)> leave;
+    };
+    const std::vector<Row> rows = {
+        {"empty file", [](const std::string &lock) { WriteFile(lock, ""); }},
+        {"garbage",
+         [](const std::string &lock) { WriteFile(lock, std::string("\0\xff\n\nzz", 6)); }},
+        {"the process id of a process that is gone",
+         [](const std::string &lock) {
+             WriteFile(lock, std::to_string(DeadProcessId()) + "\ntarnwick\nlocalhost\n");
+         }},
+        {"unreadable file of the user's",
+         [](const std::string &lock) {
+             WriteFile(lock, "1\n");
+             ::chmod(lock.c_str(), 0);
+             const int opened = ::open(lock.c_str(), O_RDONLY);
+             EXPECT_LT(opened, 0) << "this user can still open the file";
+             if (opened >= 0) {
+                 ::close(opened);
+             }
+         }},
+        {"link to a file elsewhere",
+         [&outside](const std::string &lock) {
+             WriteFile(outside, "keep me");
+             std::filesystem::create_symlink(outside, lock);
+         }},
+        {"empty folder", [](const std::string &lock) { std::filesystem::create_directory(lock); }},
+    };
+    ScopedNoFileOverride asAUser;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string problem;
+        ASSERT_TRUE(PrepareWindowMessagesFolder(&problem)) << problem;
+        row.leave(InstanceLockPath());
+        {
+            QtDesktop desktop;
+            EXPECT_TRUE(desktop.AcquireInstanceLock());
+            QtDesktop secondInstance;
+            EXPECT_FALSE(secondInstance.AcquireInstanceLock()) << "the new lock is a real one";
+        }
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(InstanceLockPath())));
+    }
+    std::ifstream kept(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
+}
+
+TEST(QtDesktopTest, ALockHeldByALiveProcessKeepsTheClientOutUntilThatProcessDies) {
+    QTemporaryDir runtime;
+    ScopedEnvironment environment("XDG_RUNTIME_DIR", runtime.path().toStdString());
+    std::string problem;
+    ASSERT_TRUE(PrepareWindowMessagesFolder(&problem)) << problem;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::close(ready[0]);
+        InstanceLock lock;
+        const char outcome =
+            lock.Acquire(InstanceLockPath()) == InstanceLock::Outcome::Acquired ? 'y' : 'n';
+        [[maybe_unused]] ssize_t written = ::write(ready[1], &outcome, 1);
+        for (;;) {
+            ::pause();  // until killed
+        }
+    }
+    ::close(ready[1]);
+    char outcome = 0;
+    const bool heard = ::read(ready[0], &outcome, 1) == 1;
+    ::close(ready[0]);
+    QtDesktop desktop;
+    const bool keptOut = !desktop.AcquireInstanceLock();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ASSERT_TRUE(heard && outcome == 'y');
+    EXPECT_TRUE(keptOut);
+
+    // Killed, the holder left its file behind but took its lock with it.
+    EXPECT_TRUE(std::filesystem::exists(InstanceLockPath()));
+    EXPECT_TRUE(desktop.AcquireInstanceLock());
 }
 
 TEST(QtDesktopTest, TheStateFolderIsPrivateAndFollowsTheEnvironment) {
