@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/help.h"
 #include "app/table_windows.h"
 #include "client/client.h"
 #include "net/command_line.h"
@@ -12,6 +13,10 @@
 #include "net/startup.h"
 
 int main(int argc, char *argv[]) {
+    if (tw::app::IsHelpRequest(argc, argv)) {
+        std::fputs(tw::app::kHelpText, stdout);
+        return 0;
+    }
     // The web panes' engine shares OpenGL contexts with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pictures.h"
@@ -35,6 +36,14 @@ std::vector<int> EveryPictureId() {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::printf(
+            "usage: %s OUTPUT.png [PIXEL-RATIO]\n\nWrites one PNG with every picture of "
+            "the table, each labelled with its id.\n",
+            argv[0]);
+        return 0;
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUTPUT.png [PIXEL-RATIO]\n", argv[0]);
         return 2;

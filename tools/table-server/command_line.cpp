@@ -41,7 +41,7 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
                                                           QString *help) {
     QCommandLineParser parser;
     parser.setApplicationDescription("Tarnwick table server: tables of three seats with bots.");
-    parser.addHelpOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption port("port", "TCP port on 127.0.0.1 (0: any free port).", "port",
                                   "47100");
     const QCommandLineOption seed("seed", "Seed of the deals; the same seed deals the same cards.",
@@ -95,6 +95,11 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
     }
     if (!parser.parse(arguments)) {
         return parser.errorText().toStdString();
+    }
+    if (parser.isSet(helpOption)) {
+        ServerOptions options;
+        options.ShowHelp = true;
+        return options;
     }
     if (!parser.positionalArguments().isEmpty()) {
         return "unexpected argument: " + parser.positionalArguments().front().toStdString();

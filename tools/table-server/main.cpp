@@ -74,6 +74,10 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     tw::server::ServerOptions options = std::get<tw::server::ServerOptions>(parsed);
+    if (options.ShowHelp) {
+        std::fputs(help.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     if (!options.Seed) {
         options.Seed = std::random_device{}();
     }

@@ -43,6 +43,7 @@ struct ServerOptions {
     Moment MalformedAt = Moment::None;
 
     int SimulateGames = 0;
+    bool ShowHelp = false;  // -h or --help: print the help, do nothing else
 };
 
 }  // namespace tw::server
