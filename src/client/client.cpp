@@ -39,6 +39,8 @@ Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) 
     timers.TimerCount =
         clock.CreateTimer(net::kReconnectTryInterval, [this] { net::TimerCount_Timer(*this); });
     timers.LeaveWait = std::make_unique<Delay>(clock, net::kLeaveWait);
+    timers.HallWatch =
+        clock.CreateTimer(net::kHallWatchInterval, [this] { net::HallWatch_Timer(*this); });
 
     timers.TimerMusic =
         clock.CreateTimer(kFollowUpDelay, [this] { sound::TimerMusic_Timer(*this); });

@@ -12,6 +12,7 @@
 #include "net/proxy_handshake.h"
 #include "net/seats.h"
 #include "net/send_queue.h"
+#include "net/startup.h"
 #include "table/tool_buttons.h"
 
 namespace tw::net {
@@ -46,6 +47,11 @@ void LeaveAndClose(Client &client, bool answer) {
     } else {
         close();
     }
+}
+
+void StopAwaitingLobby(Client &client) {
+    client.net.AwayFromTable = false;
+    client.timers.HallWatch->SetEnabled(false);
 }
 
 }  // namespace
@@ -105,6 +111,7 @@ std::uint32_t LobbyWndProc(Client &client, const platform::WindowMessage &messag
 }
 
 void ConnectDirect(Client &client) {
+    StopAwaitingLobby(client);
     platform::Socket &socket = client.services.socket;
     if (socket.State() != platform::SocketState::Closed) {
         socket.Close();
@@ -121,6 +128,7 @@ void ConnectDirect(Client &client) {
 }
 
 void ConnectThroughProxy(Client &client) {
+    StopAwaitingLobby(client);
     platform::Socket &socket = client.services.socket;
     if (socket.State() != platform::SocketState::Closed) {
         socket.Close();
@@ -198,6 +206,23 @@ void CloseTable(Client &client) {
     game.TimeoutCount = 0;
     game.HiddenStopsTimeouts = false;
     cards::ClosePlayPrompt(client);
+    AwaitLobby(client);
+}
+
+void AwaitLobby(Client &client) {
+    client.net.AwayFromTable = true;
+    client.timers.HallWatch->SetEnabled(true);
+}
+
+void HallWatch_Timer(Client &client) {
+    if (!client.net.AwayFromTable ||
+        client.services.socket.State() != platform::SocketState::Closed) {
+        return;
+    }
+    if (!client.services.windows.Exists(table::kLobbyCaption)) {
+        // The hall has quit: no 22 will ever come.
+        MainForm_Form_Unload(client);
+    }
 }
 
 void DropTable(Client &client) {

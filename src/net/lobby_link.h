@@ -25,6 +25,9 @@ inline constexpr std::uint32_t kLobbyDealt = 1127;
 // after a reconnect the server is given longer.
 inline constexpr platform::Milliseconds kLeaveWait{400};
 inline constexpr platform::Milliseconds kLeaveWaitAfterReconnect{800};
+// Away from the table the client looks this often whether its game hall is
+// still there; slow, since only a hall that has quit is looked for.
+inline constexpr platform::Milliseconds kHallWatchInterval{2000};
 
 void PostToLobby(Client &client, std::uint32_t number);
 // Brings the game hall back; ends the client when there is none.
@@ -33,6 +36,10 @@ void MinimizeLobby(Client &client);
 std::uint32_t LobbyWndProc(Client &client, const platform::WindowMessage &message);
 
 void CloseTable(Client &client);
+// Away from the table, the client waits for the game hall's 22; a hall that
+// has quit sends none, so the client then ends.
+void AwaitLobby(Client &client);
+void HallWatch_Timer(Client &client);
 // Drops the table and clears it for whatever comes next.
 void DropTable(Client &client);
 void ReturnToLobby(Client &client);

@@ -104,6 +104,8 @@ struct NetState {
     // The login or reconnect Packet has not gone out on this connection yet;
     // queued Packets wait behind it.
     bool LoginOutstanding = false;
+    // Away from any table: no connection, waiting for the game hall's 22.
+    bool AwayFromTable = false;
 
     ProxyState Proxy;
     ReconnectState Reconnect;

@@ -93,6 +93,9 @@ void MainForm_Form_Load(Client &client) {
             client.net.Proxy.FinishLoadWhenConnected = true;
             return;
         }
+    } else {
+        // No connection is made in this mode: the client waits for the hall.
+        AwaitLobby(client);
     }
     FinishLoad(client);
 }

@@ -1,6 +1,7 @@
 // The game hall's window.
 #include "lobby/lobby_window.h"
 
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,8 +12,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QThread>
 #include <QTime>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -22,6 +25,9 @@
 
 namespace tw::lobby {
 namespace {
+
+// How often a closing hall looks whether its tables have ended.
+constexpr unsigned long kClosePollMs = 50;
 
 QLineEdit *AddLineEdit(QFormLayout *form, const char *label, const char *name) {
     auto *edit = new QLineEdit;
@@ -46,6 +52,18 @@ std::optional<qint64> StartDetached(const QString &program, const QStringList &a
         return std::nullopt;
     }
     return pid;
+}
+
+bool ProcessRuns(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !status.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    // "pid (name) state ...": the name may hold spaces and brackets, so the
+    // state is found after the last ')'.
+    const QByteArray line = status.readLine();
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && end + 2 < line.size() && line[end + 2] != 'Z' && line[end + 2] != 'X';
 }
 
 LobbyWindow::LobbyWindow(platform::WindowMessages &messages, ProcessStarter starter,
@@ -200,11 +218,29 @@ bool LobbyWindow::Seat() {
         SetStatus(QString::fromUtf8(texts::kCannotStart).arg(clientPath_));
         return false;
     }
+    started_.push_back(*pid);
     // Not the command line itself: it carries the key and the proxy password.
     const QString seated = QString::fromUtf8(texts::kSeated).arg(clientPath_).arg(*pid);
     SetStatus(seated);
     Log(seated);
     return true;
+}
+
+void LobbyWindow::CloseHall(std::chrono::milliseconds wait) {
+    // First the caption goes, so that the table finds no hall from now on.
+    if (listening_) {
+        messages_.StopListening(kLobbyCaption);
+        listening_ = false;
+    }
+    PostToTable(kAskLeaveNow);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const bool tableRuns = std::any_of(started_.begin(), started_.end(), ProcessRuns);
+        if (!tableRuns || std::chrono::steady_clock::now() >= deadline) {
+            break;
+        }
+        QThread::msleep(kClosePollMs);
+    }
 }
 
 SeatFields LobbyWindow::Fields() const {

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "lobby/seat_fields.h"
 #include "platform/window_messages.h"
@@ -29,6 +31,10 @@ using ProcessStarter =
 
 // The starter the program uses: the table outlives the game hall's window.
 std::optional<qint64> StartDetached(const QString &program, const QStringList &arguments);
+
+// True while the process runs; a zombie left for a parent that does not reap
+// it has ended.
+bool ProcessRuns(qint64 pid);
 
 class LobbyWindow final : public QWidget {
     Q_OBJECT
@@ -63,6 +69,12 @@ public:
     // argument. False, with the reason in Status(), when it did not.
     bool Seat();
 
+    // The hall is quitting: it stops answering as "Brelholt", asks the table
+    // to leave now (1024), and waits up to `wait` for the tables it started
+    // to end. A table away from its seat ends once it finds no hall; one
+    // that does not end in time is left running, never killed.
+    void CloseHall(std::chrono::milliseconds wait);
+
     SeatFields Fields() const;
     void SetFields(const SeatFields &fields);
     QString Status() const;
@@ -84,6 +96,8 @@ private:
     ProcessStarter starter_;
     QString clientPath_;
     bool listening_ = false;
+    // The tables this hall started, by process id.
+    std::vector<qint64> started_;
     // True while the hall shows or minimises itself for a reason of its own
     // (the table asked, or F1): no window-state change then is the user's.
     bool changingStateItself_ = false;

@@ -1,7 +1,13 @@
 // The game hall: parses its options, claims the caption "Brelholt" and shows
 // its window; with --seat it starts the table at once.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <string_view>
 
@@ -10,6 +16,40 @@
 #include "platform/qt/local_window_messages.h"
 
 namespace {
+
+// A table that left at the hall's word ends within this (the leave Packet's
+// moment on the wire, then one look for the hall); the hall waits no longer.
+constexpr std::chrono::milliseconds kTableEndWait{5000};
+
+// The write end of the pipe that turns a signal into an event. Set once in
+// main() before the handlers are installed; a signal handler can reach
+// nothing else.
+int quitSignalPipe = -1;
+
+void OnQuitSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(quitSignalPipe, &byte, 1);
+}
+
+// SIGTERM, SIGINT and SIGHUP quit the hall as closing its window does, so
+// that it still tells its table to leave.
+void QuitOnSignals(QObject *owner) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return;
+    }
+    quitSignalPipe = ends[1];
+    auto *notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner,
+                     [] { QCoreApplication::quit(); });
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+        ::sigaction(number, &action, nullptr);
+    }
+}
 
 void PrintLine(std::FILE *stream, const QString &text) {
     std::fprintf(stream, "%s\n", text.toUtf8().constData());
@@ -76,5 +116,8 @@ int main(int argc, char *argv[]) {
             }
         });
     }
-    return QApplication::exec();
+    QuitOnSignals(&app);
+    const int status = QApplication::exec();
+    window.CloseHall(kTableEndWait);
+    return status;
 }

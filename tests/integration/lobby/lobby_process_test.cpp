@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "lobby/lobby_window.h"
 #include "net/protocol/session_messages.h"
 #include "platform/qt/local_window_messages.h"
 #include "wait_for.h"
@@ -164,6 +165,63 @@ TEST_F(LobbyProcessTest, SeatsTheRealTableWhichLogsInAndReportsBack) {
     EXPECT_TRUE(output_.contains(QStringLiteral("← 274/61728 "))) << output_.toStdString();
     EXPECT_TRUE(output_.contains(QStringLiteral("← 22 "))) << output_.toStdString();
     EXPECT_EQ(lobby_.state(), QProcess::Running);
+}
+
+TEST_F(LobbyProcessTest, AHallThatQuitsTakesItsTableWithIt) {
+    struct Row {
+        const char *name;
+        bool serverListens;
+    };
+    for (const Row row :
+         {Row{"seated at the table", true}, Row{"first connection failed", false}}) {
+        SCOPED_TRACE(row.name);
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = server.serverPort();
+        QByteArray received;
+        QObject::connect(&server, &QTcpServer::newConnection, [&] {
+            QTcpSocket *connection = server.nextPendingConnection();
+            QObject::connect(connection, &QTcpSocket::readyRead,
+                             [&received, connection] { received += connection->readAll(); });
+        });
+        if (!row.serverListens) {
+            server.close();
+        }
+        QFile::remove(Path("client.pid"));
+        output_.clear();
+        errors_.clear();
+        const QString wrapper = WriteScript(
+            "table.sh",
+            "echo $$ > \"$(dirname \"$0\")/client.pid\"\nexec \"" TARNWICK_PATH "\" \"$@\"\n");
+        StartLobby({"--seat", "--client", wrapper, "--server-port", QString::number(port)});
+
+        // Seated: the login is on the wire. Not seated: the table said so and
+        // brought the hall back.
+        if (row.serverListens) {
+            ASSERT_TRUE(WaitFor([&] {
+                return received.size() >= static_cast<qsizetype>(protocol::kPacketSize);
+            })) << errors_.toStdString();
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return output_.count(QStringLiteral("← 274/61728 ")) >= 2; }))
+                << output_.toStdString() << errors_.toStdString();
+        }
+        QFile pidFile(Path("client.pid"));
+        ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+        const qint64 client = QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong();
+        ASSERT_TRUE(ProcessRuns(client));
+
+        lobby_.terminate();
+        ASSERT_TRUE(LobbyEnded());
+        output_ += QString::fromUtf8(lobby_.readAllStandardOutput());
+        EXPECT_EQ(lobby_.exitStatus(), QProcess::NormalExit);
+        EXPECT_TRUE(output_.contains(QStringLiteral("→ qorvu 1024 "))) << output_.toStdString();
+        EXPECT_TRUE(WaitFor([&] { return !ProcessRuns(client); }, 15000));
+        if (row.serverListens) {
+            // The table left its seat before it ended: the leave Packet followed the login.
+            ASSERT_GE(received.size(), 2 * static_cast<qsizetype>(protocol::kPacketSize));
+            EXPECT_EQ(received[static_cast<qsizetype>(protocol::kPacketSize) + 3], 16);
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The game hall's messages to the table window.
 #include "net/lobby_link.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "client_fixture.h"
 #include "net/startup.h"
 
@@ -113,6 +117,69 @@ TEST_F(LobbyLinkTest, ConnectAgainWhileTheFirstConnectionHangs) {
     EXPECT_FALSE(client->net.TickSuspended);
     Ticks(10);
     EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(LobbyLinkTest, AwayFromTheTableTheClientEndsOnceItsHallHasQuit) {
+    struct Row {
+        const char *name;
+        std::string commandLine;
+        std::function<void()> goAway;
+    };
+    const std::vector<Row> rows = {
+        {"the first connection failed", kTenFields,
+         [&] {
+             net::MainForm_Form_Load(*client);
+             socket.Refuse();
+             Ticks(4);
+         }},
+        {"the hall asked the table to leave", kTenFields,
+         [&] {
+             net::MainForm_Form_Load(*client);
+             Ticks(4);
+             socket.Accept();
+             PostToTable(hub, 1024);
+             Seconds(0.5);
+         }},
+        {"a mode that connects nowhere", "id$key$10.1.1.1$5000$Room$7$$$$$",
+         [&] { net::MainForm_Form_Load(*client); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        hub.AddRecordingWindow("Brelholt");
+        desktop.terminations = 0;
+        Make(row.commandLine);
+        row.goAway();
+        ASSERT_EQ(socket.State(), platform::SocketState::Closed);
+        ASSERT_TRUE(hub.Exists("qorvu"));
+
+        // While the hall is there the client waits for it, however long.
+        Seconds(60);
+        EXPECT_EQ(desktop.terminations, 0);
+
+        hub.RemoveWindow("Brelholt");
+        EXPECT_TRUE(Terminates([&] { Seconds(net::kHallWatchInterval.count() / 1000.0); }));
+        EXPECT_EQ(desktop.terminations, 1);
+        EXPECT_FALSE(hub.Exists("qorvu")) << "the table window stopped listening";
+    }
+}
+
+TEST_F(LobbyLinkTest, AClientBackAtATableNeverEndsForAMissingHall) {
+    // Seated with a connection, and seated again after 22 from the hall.
+    StartAndLogIn();
+    hub.RemoveWindow("Brelholt");
+    Seconds(60);
+    EXPECT_EQ(desktop.terminations, 0);
+
+    hub.AddRecordingWindow("Brelholt");
+    PostToTable(hub, 1024);
+    Seconds(1);
+    PostToTable(hub, 22);
+    Ticks(4);
+    socket.Accept();
+    hub.RemoveWindow("Brelholt");
+    Seconds(60);
+    EXPECT_EQ(desktop.terminations, 0);
+    EXPECT_EQ(socket.State(), platform::SocketState::Connected);
 }
 
 TEST_F(LobbyLinkTest, OtherMessagesAreIgnored) {
