@@ -1,6 +1,8 @@
 // The shared test world.
 #include "client_fixture.h"
 
+#include <algorithm>
+
 #include "net/protocol/session_messages.h"
 #include "net/startup.h"
 
@@ -20,6 +22,22 @@ void ClientFixture::StartAndLogIn(std::uint8_t turnTime) {
     ASSERT_TRUE(client->net.LoggedIn);
     Sent();
     hub.ClearLog();
+}
+
+std::vector<protocol::Packet> ClientFixture::SentPacketsOf(int msgType) {
+    std::vector<protocol::Packet> packets;
+    for (const fakes::Bytes &bytes : Sent()) {
+        for (std::size_t at = 0; at + protocol::kPacketSize <= bytes.size();
+             at += protocol::kPacketSize) {
+            protocol::Packet packet{};
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), packet.size(),
+                        packet.begin());
+            if (msgType < 0 || packet[protocol::kMsgTypeAt] == msgType) {
+                packets.push_back(packet);
+            }
+        }
+    }
+    return packets;
 }
 
 int ClientFixture::LobbyCommands(std::uint32_t command) const {

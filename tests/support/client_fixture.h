@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/client.h"
 #include "fake_world.h"
@@ -49,6 +50,8 @@ protected:
 
     // Packets the client wrote to the socket since the last call.
     std::vector<fakes::Bytes> Sent() { return socket.TakeSent(); }
+    // The same cut into whole Packets; only those of `msgType` when one is given.
+    std::vector<protocol::Packet> SentPacketsOf(int msgType = -1);
 
     std::vector<std::uint32_t> PostedToLobby() const { return hub.PostedTo("Brelholt"); }
     int LobbyCommands(std::uint32_t command) const;

@@ -8,15 +8,14 @@
 
 #include "client_fixture.h"
 #include "net/protocol/chat_messages.h"
-#include "platform/qt/art/picture_art.h"
 #include "platform/qt/form_view.h"
 #include "platform/text_codec.h"
+#include "table_view.h"
 
 namespace tw::testing {
 namespace {
 
 using platform::qt::FormView;
-using platform::qt::art::PictureArt;
 
 class ChatViewTest : public ClientFixture {
 protected:
@@ -24,13 +23,10 @@ protected:
         ClientFixture::SetUp();
         StartAndLogIn();
         client->game.Hands[0].SeatBit = 2;
-        view = std::make_unique<FormView>(client->forms.MainForm,
-                                          [this](int id) { return art.Picture(id); });
-        view->Sync();
-        view->show();
+        table = std::make_unique<TableView>(client->forms.MainForm);
+        view = &table->widget;
         // Keys name the text box that holds the application's focus.
-        view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        ASSERT_TRUE(table->Activate());
         edit = view->TextBoxWidget(client->forms.MainForm("Chat"));
         ASSERT_NE(edit, nullptr);
         edit->setFocus();
@@ -44,23 +40,11 @@ protected:
 
     std::vector<protocol::Packet> SentChat() {
         Ticks(2);
-        std::vector<protocol::Packet> packets;
-        for (const fakes::Bytes &bytes : Sent()) {
-            for (std::size_t at = 0; at + protocol::kPacketSize <= bytes.size();
-                 at += protocol::kPacketSize) {
-                protocol::Packet packet{};
-                std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), packet.size(),
-                            packet.begin());
-                if (packet[protocol::kMsgTypeAt] == protocol::kChat) {
-                    packets.push_back(packet);
-                }
-            }
-        }
-        return packets;
+        return SentPacketsOf(protocol::kChat);
     }
 
-    PictureArt art;
-    std::unique_ptr<FormView> view;
+    std::unique_ptr<TableView> table;
+    FormView *view = nullptr;
     QLineEdit *edit = nullptr;
 };
 
@@ -92,7 +76,7 @@ TEST_F(ChatViewTest, AnInputMethodsCommittedTextIsSentAsGbkByEnter) {
 }
 
 TEST_F(ChatViewTest, TheHistoryShowsItsLastPageAndScrollsUnderTheWheel) {
-    FormView talkView(client->forms.Talk, [this](int id) { return art.Picture(id); });
+    FormView talkView(client->forms.Talk, [this](int id) { return table->art.Picture(id); });
     for (int i = 0; i < 30; ++i) {
         Deliver(protocol::ChatLine{0, "line " + std::to_string(i)}.Encode());
         Ticks(2);

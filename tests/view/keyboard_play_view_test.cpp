@@ -5,15 +5,14 @@
 #include <QTest>
 #include <memory>
 
-#include "platform/qt/art/picture_art.h"
 #include "platform/qt/form_view.h"
+#include "table_view.h"
 #include "turn_fixture.h"
 
 namespace tw::testing {
 namespace {
 
 using platform::qt::FormView;
-using platform::qt::art::PictureArt;
 
 // 3, 7, 7, 10, 10, K, 2, small joker, big joker.
 const std::initializer_list<rules::CardCode> kHand = {
@@ -25,12 +24,9 @@ protected:
         Dealt();
         Hand(kHand);
         MyTurn(kind, ranks);
-        view = std::make_unique<FormView>(client->forms.MainForm,
-                                          [this](int id) { return art.Picture(id); });
-        view->Sync();
-        view->show();
-        view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        table = std::make_unique<TableView>(client->forms.MainForm);
+        view = &table->widget;
+        ASSERT_TRUE(table->Activate());
         view->setFocus();
     }
 
@@ -38,16 +34,14 @@ protected:
         view->Sync();
         const platform::Element &element = client->forms.MainForm(name, index);
         ASSERT_TRUE(element.Visible) << name << "(" << index << ")";
-        QTest::mouseClick(
-            view.get(), Qt::LeftButton, Qt::NoModifier,
-            QPoint(element.Left + element.Width / 2, element.Top + element.Height / 2));
+        table->ClickMiddle(element);
     }
     // A click on the strip of a hand card that the next card leaves uncovered.
     void ClickCard(int position) {
         view->Sync();
         const int slot = client->game.Hands[0].Cards[static_cast<std::size_t>(position)].Slot;
         const platform::Element &card = client->forms.MainForm("cardImage0", slot);
-        QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier,
                           QPoint(card.Left + card.Width / 10, card.Top + card.Height / 2));
     }
 
@@ -62,8 +56,8 @@ protected:
         return ids;
     }
 
-    PictureArt art;
-    std::unique_ptr<FormView> view;
+    std::unique_ptr<TableView> table;
+    FormView *view = nullptr;
 };
 
 TEST_F(KeyboardPlayViewTest, TypedKeysMakeTheSamePlaysAsTheMouse) {
@@ -90,8 +84,8 @@ TEST_F(KeyboardPlayViewTest, TypedKeysMakeTheSamePlaysAsTheMouse) {
             SCOPED_TRACE(byKey);
             Table(row.kind, row.ranks);
             if (byKey) {
-                QTest::keyClicks(view.get(), row.keys);
-                QTest::keyClick(view.get(), row.send);
+                QTest::keyClicks(view, row.keys);
+                QTest::keyClick(view, row.send);
             } else {
                 for (int position : row.positions) {
                     ClickCard(position);
@@ -127,9 +121,9 @@ TEST_F(KeyboardPlayViewTest, TheChatLineKeepsItsKeysAndF2ShowsTheHelp) {
     EXPECT_TRUE(client->game.MyTurn);
 
     view->setFocus();
-    QTest::keyClick(view.get(), Qt::Key_F2);
+    QTest::keyClick(view, Qt::Key_F2);
     EXPECT_TRUE(Main("KeyHelp").Visible);
-    QTest::keyClick(view.get(), Qt::Key_F2);
+    QTest::keyClick(view, Qt::Key_F2);
     EXPECT_FALSE(Main("KeyHelp").Visible);
 }
 

@@ -7,14 +7,13 @@
 #include "net/protocol/bidding_messages.h"
 #include "net/protocol/deal_messages.h"
 #include "net/protocol/kick_messages.h"
-#include "platform/qt/art/picture_art.h"
 #include "platform/qt/form_view.h"
+#include "table_view.h"
 
 namespace tw::testing {
 namespace {
 
 using platform::qt::FormView;
-using platform::qt::art::PictureArt;
 
 class PromptButtonsTest : public ClientFixture {
 protected:
@@ -30,9 +29,8 @@ protected:
         Deliver(deal.Encode());
         Ticks(2);
         Sent();
-        view = std::make_unique<FormView>(client->forms.MainForm,
-                                          [this](int id) { return art.Picture(id); });
-        view->Sync();
+        table = std::make_unique<TableView>(client->forms.MainForm);
+        view = &table->widget;
     }
 
     // A real click in the middle of the element, as a person makes it.
@@ -40,30 +38,19 @@ protected:
         view->Sync();
         const platform::Element &button = client->forms.MainForm(name, index);
         ASSERT_TRUE(button.Visible) << name << "(" << index << ")";
-        QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(button.Left + button.Width / 2, button.Top + button.Height / 2));
+        table->ClickMiddle(button);
     }
 
     // The packets that reached the server's end of the socket.
     std::vector<protocol::Packet> SentPackets() {
         Ticks(2);
-        std::vector<protocol::Packet> packets;
-        for (const fakes::Bytes &bytes : Sent()) {
-            for (std::size_t at = 0; at + protocol::kPacketSize <= bytes.size();
-                 at += protocol::kPacketSize) {
-                protocol::Packet packet{};
-                std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), packet.size(),
-                            packet.begin());
-                packets.push_back(packet);
-            }
-        }
-        return packets;
+        return SentPacketsOf();
     }
 
     bool Shown(const char *name, int index) { return client->forms.MainForm(name, index).Visible; }
 
-    PictureArt art;
-    std::unique_ptr<FormView> view;
+    std::unique_ptr<TableView> table;
+    FormView *view = nullptr;
 };
 
 TEST_F(PromptButtonsTest, CallAndGiveUpAnswerOnceAndClose) {
@@ -108,7 +95,7 @@ TEST_F(PromptButtonsTest, EachBidButtonSendsItsPoints) {
             EXPECT_FALSE(client->forms.MainForm("btnJiaofen", i).Enabled);
         }
         // A second click where the button stood reaches nothing.
-        QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier,
                           QPoint(client->forms.MainForm("btnJiaofen", index).Left + 5,
                                  client->forms.MainForm("btnJiaofen", index).Top + 5));
         EXPECT_TRUE(SentPackets().empty());

@@ -4,42 +4,38 @@
 #include <QTest>
 
 #include "client_fixture.h"
-#include "platform/qt/art/picture_art.h"
 #include "platform/qt/form_view.h"
 #include "table/picture_tables.h"
+#include "table_view.h"
 
 namespace tw::testing {
 namespace {
 
 using platform::qt::FormView;
-using platform::qt::art::PictureArt;
 
 class TableInputViewTest : public ClientFixture {
 protected:
     void SetUp() override {
         ClientFixture::SetUp();
         StartAndLogIn();
-        view = std::make_unique<FormView>(client->forms.MainForm,
-                                          [this](int id) { return art.Picture(id); });
-        view->Sync();
-        view->show();
-        view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        table = std::make_unique<TableView>(client->forms.MainForm);
+        view = &table->widget;
+        ASSERT_TRUE(table->Activate());
     }
 
     // The pointer a little inside the top left corner of an element.
     void PointAt(const char *name, int index = -1) {
         const platform::Element &element = client->forms.MainForm(name, index);
-        QTest::mouseMove(view.get(), QPoint(element.Left + 12, element.Top + 10));
+        QTest::mouseMove(view, QPoint(element.Left + 12, element.Top + 10));
     }
     // The pointer over the felt in the middle of the table, where nothing lies
     // before a deal.
-    void PointAtTheFelt() { QTest::mouseMove(view.get(), QPoint(512, 300)); }
+    void PointAtTheFelt() { QTest::mouseMove(view, QPoint(512, 300)); }
     int Tool(int entry) { return table::PictureId(client->table.Pictures.ToolButtonIds, entry); }
     int Picture(const char *name, int index) { return client->forms.MainForm(name, index).Picture; }
 
-    PictureArt art;
-    std::unique_ptr<FormView> view;
+    std::unique_ptr<TableView> table;
+    FormView *view = nullptr;
 };
 
 TEST_F(TableInputViewTest, ButtonsLightUpUnderThePointerAndTheFeltPutsThemOut) {
@@ -72,9 +68,9 @@ TEST_F(TableInputViewTest, F1WorksInTheChatLineWhereEscBelongsToTheLine) {
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_FALSE(client->forms.frmExit.Visible);
     view->setFocus();
-    QTest::keyClick(view.get(), Qt::Key_Escape);
+    QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_TRUE(client->forms.frmExit.Visible);
-    QTest::keyClick(view.get(), Qt::Key_Escape);
+    QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_FALSE(client->forms.frmExit.Visible);
 
     edit->setFocus();

@@ -11,18 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
 #include <string>
 
-#include "app/table_windows.h"
 #include "client/client.h"
 #include "game/game_state.h"
-#include "net/startup.h"
+#include "in_process_client.h"
 #include "qt_test_support.h"
 #include "server_run.h"
 #include "table/forms.h"
@@ -43,17 +40,6 @@ constexpr std::chrono::milliseconds kWholeRun = 200s;
 constexpr int kTurnTimeSeconds = 10;
 constexpr int kSlowestAnswerMs = 4000;
 
-struct ClientRun {
-    explicit ClientRun(int port)
-        : client(services.For(
-              QString("%1$$127.0.0.1$%2$Room$0$$0$$$").arg(kLoginId).arg(port).toStdString())),
-          windows(client, qApp->devicePixelRatio()) {}
-
-    tw::app::QtServices services;
-    tw::Client client;
-    tw::app::TableWindows windows;
-};
-
 struct Sitting {
     int seed;
     const char *stage;
@@ -68,9 +54,7 @@ protected:
 TEST_P(AutoPlayGamesTest, AutoPlayPlaysWholeGamesWithNothingRefused) {
     const Sitting sitting = GetParam();
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(QDir().mkpath(runtime_.path() + "/state"));
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
-    qputenv("XDG_STATE_HOME", (runtime_.path() + "/state").toUtf8());
+    ASSERT_TRUE(tw::testing::UseClientFolders(runtime_.path()));
 
     // Kicks on, four wild cards, fast bots.
     ServerRun server(
@@ -78,23 +62,11 @@ TEST_P(AutoPlayGamesTest, AutoPlayPlaysWholeGamesWithNothingRefused) {
         {"--port", "0", "--seed", QString::number(sitting.seed), "--stage", sitting.stage,
          "--wild-count", "4", "--kicks", "on", "--turn-time", QString::number(kTurnTimeSeconds),
          "--bot-fill", "0", "--bot-delay", "20", "--database", ":memory:", "--verbose"});
-    ASSERT_TRUE(tw::testing::RunUntil(
-        [&] {
-            server.Read();
-            return server.Port() || server.Ended();
-        },
-        kQuietGuard));
-    ASSERT_TRUE(server.Port()) << server.Transcript();
+    ASSERT_TRUE(tw::testing::AwaitListening(server, kQuietGuard)) << server.Transcript();
 
-    auto run = std::make_unique<ClientRun>(*server.Port());
-    ASSERT_TRUE(run->services.windows.Listen(
-        tw::table::kLobbyCaption, [](const tw::platform::WindowMessage &) { return 0u; }));
-    run->services.desktop.AddCleanup([] {
-        std::fprintf(stderr, "auto_play_tests: the client ended the process\n");
-        std::_Exit(3);
-    });
+    auto run = std::make_unique<tw::testing::InProcessClient>(kLoginId, *server.Port());
+    ASSERT_TRUE(run->Start("auto_play_tests"));
     tw::Client &client = run->client;
-    tw::net::MainForm_Form_Load(client);
     tw::platform::Form &main = client.forms.MainForm;
     // The button as the view reports a click on it.
     main.Events.Click(main("AutoPlayButton"));

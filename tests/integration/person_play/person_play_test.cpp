@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFontMetrics>
 #include <QProcess>
 #include <QRegularExpression>
@@ -50,7 +49,7 @@
 #include "game/game_state.h"
 #include "game/kicks.h"
 #include "game/landlord.h"
-#include "net/startup.h"
+#include "in_process_client.h"
 #include "qt_test_support.h"
 #include "server_run.h"
 #include "table/forms.h"
@@ -62,6 +61,7 @@ namespace rules = tw::rules;
 using tw::platform::Element;
 using tw::platform::Form;
 using tw::platform::qt::FormView;
+using tw::testing::InProcessClient;
 using tw::testing::LogLine;
 using tw::testing::ServerRun;
 
@@ -838,18 +838,6 @@ private:
     std::vector<std::string> faults_;
 };
 
-// The client in this process, as the program builds it.
-struct ClientRun {
-    explicit ClientRun(int port)
-        : client(services.For(
-              QString("%1$$127.0.0.1$%2$Room$0$$0$$$").arg(kLoginId).arg(port).toStdString())),
-          windows(client, qApp->devicePixelRatio()) {}
-
-    tw::app::QtServices services;
-    tw::Client client;
-    tw::app::TableWindows windows;
-};
-
 class PersonPlayTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(runtime_.isValid()); }
@@ -864,31 +852,14 @@ TEST_F(PersonPlayTest, APersonPlaysWholeGamesThroughTheTableWindows) {
         SCOPED_TRACE("seed " + std::to_string(sitting.seed) + ", " + sitting.stage);
         // A runtime folder of its own: the window messages, the instance lock
         // and the records of this sitting's client.
-        const QString folder = runtime_.path() + "/" + QString::number(sitting.seed);
-        ASSERT_TRUE(QDir().mkpath(folder + "/state"));
-        qputenv("XDG_RUNTIME_DIR", folder.toUtf8());
-        qputenv("XDG_STATE_HOME", (folder + "/state").toUtf8());
+        ASSERT_TRUE(
+            tw::testing::UseClientFolders(runtime_.path() + "/" + QString::number(sitting.seed)));
 
         ServerRun server(TABLE_SERVER_PATH, ServerArguments(sitting));
-        ASSERT_TRUE(tw::testing::RunUntil(
-            [&] {
-                server.Read();
-                return server.Port() || server.Ended();
-            },
-            kQuietGuard));
-        ASSERT_TRUE(server.Port()) << server.Transcript();
+        ASSERT_TRUE(tw::testing::AwaitListening(server, kQuietGuard)) << server.Transcript();
 
-        auto run = std::make_unique<ClientRun>(*server.Port());
-        // This process is the game hall that started the client.
-        ASSERT_TRUE(run->services.windows.Listen(
-            tw::table::kLobbyCaption, [](const tw::platform::WindowMessage &) { return 0u; }));
-        // A client that ends itself would end this test with it, seemingly
-        // passed: make that a failure.
-        run->services.desktop.AddCleanup([] {
-            std::fprintf(stderr, "person_play_tests: the client ended the process\n");
-            std::_Exit(3);
-        });
-        tw::net::MainForm_Form_Load(run->client);
+        auto run = std::make_unique<InProcessClient>(kLoginId, *server.Port());
+        ASSERT_TRUE(run->Start("person_play_tests"));
 
         Player player(run->client, run->windows, static_cast<unsigned>(sitting.seed), uses);
         const auto finished = [&] {

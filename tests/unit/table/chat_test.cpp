@@ -137,19 +137,7 @@ protected:
     // The chat Packets that reached the server's end of the socket.
     std::vector<protocol::Packet> SentChat() {
         Ticks(2);
-        std::vector<protocol::Packet> packets;
-        for (const fakes::Bytes &bytes : Sent()) {
-            for (std::size_t at = 0; at + protocol::kPacketSize <= bytes.size();
-                 at += protocol::kPacketSize) {
-                protocol::Packet packet{};
-                std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), packet.size(),
-                            packet.begin());
-                if (packet[protocol::kMsgTypeAt] == protocol::kChat) {
-                    packets.push_back(packet);
-                }
-            }
-        }
-        return packets;
+        return SentPacketsOf(protocol::kChat);
     }
     std::vector<std::string> SentTexts() {
         std::vector<std::string> texts;
