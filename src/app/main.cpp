@@ -27,7 +27,7 @@ int main(int argc, char *argv[]) {
     tw::app::TableWindows windows(client, app.devicePixelRatio());
     services.webPanes.SetHost(windows.main);
 
-    QTimer::singleShot(0, [&client, &services] {
+    QTimer::singleShot(0, [&client, &services, &windows] {
         try {
             tw::net::MainForm_Form_Load(client);
         } catch (const std::exception &failure) {
@@ -35,6 +35,7 @@ int main(int argc, char *argv[]) {
             tw::net::RestoreLobby(client);
             services.desktop.Terminate(1);
         }
+        windows.Look();
     });
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 // The table client's Qt services and windows.
 #include "app/table_windows.h"
 
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -30,7 +31,8 @@ platform::Services QtServices::For(std::string commandLine) {
 // The table is drawn in logical pixels and zoomed to fill the screen; its
 // pictures are made at the resolution of the zoomed screen.
 TableWindows::TableWindows(Client &client, double devicePixelRatio)
-    : geometry_(table::ViewGeometryFor(client.services.desktop.Screen())),
+    : client_(client),
+      geometry_(table::ViewGeometryFor(client.services.desktop.Screen())),
       art_(geometry_.Zoom * devicePixelRatio),
       main(client.forms.MainForm, PicturesOf(art_)),
       exit(client.forms.frmExit, PicturesOf(art_)),
@@ -63,6 +65,25 @@ TableWindows::TableWindows(Client &client, double devicePixelRatio)
     card.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     card.setAttribute(Qt::WA_ShowWithoutActivating);
     card.SetZoom(geometry_.Zoom);
+
+    for (platform::qt::FormView *view : Views()) {
+        view->SetAfterInput([this] { Look(); });
+    }
+    client.eventEnds.SetOnEnd([this] { Look(); });
+}
+
+TableWindows::~TableWindows() {
+    client_.eventEnds.SetOnEnd({});
+}
+
+std::array<platform::qt::FormView *, 10> TableWindows::Views() {
+    return {&main, &exit, &notice, &score, &card, &talk, &hero, &reading, &illegalPlay, &settings};
+}
+
+void TableWindows::Look() {
+    for (platform::qt::FormView *view : Views()) {
+        view->Look();
+    }
 }
 
 }  // namespace tw::app

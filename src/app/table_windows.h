@@ -3,6 +3,7 @@
 // whole-game tests build them the same way around a client of their own.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/qt/art/picture_art.h"
@@ -42,14 +43,20 @@ public:
 
 // The table window and the dialogs that get a window of their own, zoomed to
 // the screen, with the pictures drawn at the zoomed screen's resolution. The
-// client must outlive them.
+// client must outlive them. They look at the model after every event the
+// client handles, and after every input in any of them.
 class TableWindows {
 public:
     TableWindows(Client &client, double devicePixelRatio);
+    ~TableWindows();
     TableWindows(const TableWindows &) = delete;
     TableWindows &operator=(const TableWindows &) = delete;
 
+    // Every window looks at its form (FormView::Look).
+    void Look();
+
 private:
+    Client &client_;
     table::ViewGeometry geometry_;
     platform::qt::art::PictureArt art_;
 
@@ -64,6 +71,9 @@ public:
     platform::qt::FormView reading;
     platform::qt::FormView illegalPlay;
     platform::qt::FormView settings;
+
+private:
+    std::array<platform::qt::FormView *, 10> Views();
 };
 
 }  // namespace tw::app

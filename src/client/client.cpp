@@ -26,7 +26,8 @@ constexpr platform::Milliseconds kFollowUpDelay{500};
 constexpr platform::Milliseconds kRecordsNoticeDelay{1};
 }  // namespace
 
-Client::Client(platform::Services servicesIn) : services(std::move(servicesIn)) {
+Client::Client(platform::Services servicesIn)
+    : eventEnds(std::move(servicesIn)), services(eventEnds.Wrapped()) {
     platform::Clock &clock = services.clock;
     timers.TimerBong = clock.CreateTimer(kTickInterval, [this] { net::TimerBong_Timer(*this); });
     timers.TimerKeepAlive =

@@ -15,6 +15,7 @@
 #include "client/delay.h"
 #include "game/game_state.h"
 #include "net/net_state.h"
+#include "platform/event_ends.h"
 #include "platform/services.h"
 #include "sound/sound_state.h"
 #include "table/forms.h"
@@ -46,6 +47,9 @@ public:
     Client(const Client &) = delete;
     Client &operator=(const Client &) = delete;
 
+    // Every event the services bring ends with a call that lets the windows
+    // look at the model (TableWindows sets it); services are the wrapped ones.
+    platform::EventEnds eventEnds;
     platform::Services services;
     table::Forms forms;
     net::NetState net;

@@ -2,6 +2,7 @@
 #include "game/clocks.h"
 
 #include <string>
+#include <utility>
 
 #include "cards/play_submission.h"
 #include "client/client.h"
@@ -184,10 +185,17 @@ void StartClockWork(Client &client) {
 void BubbleTimerWork(Client &client) {
     GameState &game = client.game;
     platform::Form &main = client.forms.MainForm;
+    // The channel stays armed for the rest of the run: once the bubbles are
+    // gone, a look without write access leaves the table's views at rest.
+    const auto hide = [&main](const char *name, int index) {
+        if (std::as_const(main)(name, index).Visible) {
+            main(name, index).Visible = false;
+        }
+    };
     if (game.LastSpeaker == 1 || game.LastSpeaker == 2) {
-        main("Speak", game.LastSpeaker).Visible = false;
+        hide("Speak", game.LastSpeaker);
     }
-    main("Words").Visible = false;
+    hide("Words", -1);
     client.net.Channels[net::kBubbleTimer].Ticks = 0;
 }
 

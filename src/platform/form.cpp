@@ -17,19 +17,26 @@ Element &Form::Add(const std::string &name, int index, ElementKind kind) {
     element.Kind = kind;
     element.ZOrder = ++topZ_;
     byName_.emplace(std::move(key), &element);
+    Touch();
     return element;
 }
 
-Element &Form::operator()(const std::string &name, int index) {
+Element *Form::Find(const std::string &name, int index) const {
     auto found = byName_.find(std::make_pair(name, index));
     if (found == byName_.end()) {
         throw std::out_of_range(Name + ": no element " + name + "(" + std::to_string(index) + ")");
     }
-    return *found->second;
+    return found->second;
+}
+
+Element &Form::operator()(const std::string &name, int index) {
+    Element *element = Find(name, index);
+    Touch();
+    return *element;
 }
 
 const Element &Form::operator()(const std::string &name, int index) const {
-    return const_cast<Form &>(*this)(name, index);
+    return *Find(name, index);
 }
 
 bool Form::Has(const std::string &name, int index) const {
@@ -38,6 +45,7 @@ bool Form::Has(const std::string &name, int index) const {
 
 void Form::BringToFront(Element &element) {
     element.ZOrder = ++topZ_;
+    Touch();
 }
 
 void Form::OnClick(const std::string &name, ClickHandler handler) {

@@ -131,17 +131,29 @@ public:
     Element &Add(const std::string &name, ElementKind kind) { return Add(name, -1, kind); }
 
     // An element by name and index; a missing one is a programming error and
-    // throws std::out_of_range (inside a packet handler that is fatal).
+    // throws std::out_of_range (inside a packet handler that is fatal). The
+    // non-const accessors count as a change (see Revision).
     Element &operator()(const std::string &name, int index = -1);
     const Element &operator()(const std::string &name, int index = -1) const;
     bool Has(const std::string &name, int index = -1) const;
 
     // Every element in the order of addition; addresses stay valid.
-    std::deque<Element> &Elements() { return elements_; }
+    std::deque<Element> &Elements() {
+        Touch();
+        return elements_;
+    }
     const std::deque<Element> &Elements() const { return elements_; }
 
     // Brings an element in front of every other element of the form.
     void BringToFront(Element &element);
+
+    // The change mark of the elements: it moves whenever code gets write
+    // access to an element (the non-const accessors above, Add, or Touch by
+    // whoever hands an element out), so a view that saw the same revision
+    // last time has nothing new to draw. The form's own fields are few and
+    // are compared directly by the view.
+    std::uint64_t Revision() const { return revision_; }
+    void Touch() { ++revision_; }
     // Brings the window in front of the other windows.
     void BringToFront() { ++FrontRequests; }
 
@@ -167,6 +179,9 @@ public:
     void RouteEvents();
 
 private:
+    Element *Find(const std::string &name, int index) const;
+
+    std::uint64_t revision_ = 0;
     std::deque<Element> elements_;
     std::map<std::pair<std::string, int>, Element *> byName_;
     std::map<std::string, ClickHandler> clicks_;

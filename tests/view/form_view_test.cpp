@@ -10,11 +10,10 @@
 #include <QPainter>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "qt_test_support.h"
 
 namespace tw::platform::qt {
 namespace {
@@ -541,13 +540,65 @@ TEST_F(FormViewTest, AFailingHandlerDoesNotEscapeIntoQt) {
     EXPECT_NE(output.find("no element Pic9(-1)"), std::string::npos) << output;
 }
 
-TEST_F(FormViewTest, ModelChangesAppearWithoutBeingAnnounced) {
-    Element &a = Picture("a", kRed, 10, 10);
-    ASSERT_EQ(Render().pixelColor(15, 15), QColor(Qt::red));
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// What the logic writes through the form's accessors during an event shows
+// after the look that follows it; a look after which nothing that shows has
+// changed paints nothing.
+TEST_F(FormViewTest, ALookShowsWhatTheLogicWroteAndPaintsNothingElse) {
+    Picture("a", kRed, 10, 10);
+    TextBox();
+    View().Sync();
     View().show();
-    a.Picture = kBlue;  // no Sync(): the view's own timer must notice
-    EXPECT_TRUE(tw::testing::RunUntil(
-        [&] { return View().grab().toImage().pixelColor(15, 15) == QColor(Qt::blue); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&View()));
+    PaintCounter counter(View());
+    platform::Form &form = *model;
+    struct Row {
+        const char *name;
+        std::function<void()> write;
+        std::optional<bool> paints;  // unset: either way
+        std::function<bool()> shown;
+    };
+    const std::vector<Row> rows = {
+        {"nothing", [] {}, false, nullptr},
+        {"a picture read and not changed", [&] { (void)form("a").Picture; }, false, nullptr},
+        {"the same picture written", [&] { form("a").Picture = kRed; }, false, nullptr},
+        {"a new picture", [&] { form("a").Picture = kBlue; }, true,
+         [&] { return View().grab().toImage().pixelColor(15, 15) == QColor(Qt::blue); }},
+        {"a hidden element", [&] { form("a").Visible = false; }, true,
+         [&] { return View().grab().toImage().pixelColor(15, 15) == QColor(Qt::black); }},
+        {"the felt's colour", [&] { form.BackColor = 0x0000FF; }, true,
+         [&] { return View().grab().toImage().pixelColor(50, 50) == QColor(Qt::blue); }},
+        {"a text box's text", [&] { form("Chat").Caption = "你好"; }, std::nullopt,
+         [&] { return View().TextBoxWidget(form("Chat"))->text() == QString::fromUtf8("你好"); }},
+        {"the caption", [&] { form.Caption = "Talk"; }, false,
+         [&] { return View().windowTitle() == "Talk"; }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        row.write();
+        View().Look();
+        QCoreApplication::processEvents();
+        if (row.paints.has_value()) {
+            EXPECT_EQ(counter.paints > 0, *row.paints) << counter.paints << " paints";
+        }
+        if (row.shown) {
+            EXPECT_TRUE(row.shown());
+        }
+    }
 }
 
 // The small 800 x 600 table on a 1920 x 1080 screen: the window covers the

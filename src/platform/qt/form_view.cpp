@@ -16,6 +16,7 @@
 #include <cmath>
 #include <exception>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 namespace tw::platform::qt {
@@ -251,9 +252,6 @@ FormView::FormView(platform::Form &form, PictureSource pictures, QWidget *parent
     setMouseTracking(true);  // moves without a button drive the buttons' hover looks
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);  // text input goes to the text boxes
-    syncTimer_.setInterval(kSyncInterval);
-    connect(&syncTimer_, &QTimer::timeout, this, [this] { Sync(); });
-    syncTimer_.start();
     Sync();
 }
 
@@ -294,27 +292,53 @@ QLineEdit *FormView::TextBoxWidget(const Element &element) const {
     return found == textBoxes_.end() ? nullptr : found->second;
 }
 
-// The logic edits the model directly and tells nobody, so the view polls it:
-// every kSyncInterval (and right after each input handler) it re-applies the
-// window properties that differ from the last applied ones, and repaints only
-// when a fingerprint over every element field has changed. Hashing a few
-// hundred elements costs microseconds; repainting the table costs far more.
+// The view re-applies the window properties that differ from the last
+// applied ones, and repaints only when a fingerprint over every element field
+// has changed: hashing a few hundred elements costs microseconds, repainting
+// the table far more.
 void FormView::Sync() {
     ApplyWindow();
-    std::uint64_t fingerprint = ContentFingerprint();
+    SyncContent();
+}
+
+// After each event the logic handled. Most events (the 50 ms tick above all)
+// change nothing, and then the form's revision has not moved and its window
+// fields equal the applied ones: no fingerprint, no repaint.
+void FormView::Look() {
+    if (WindowDiffers()) {
+        ApplyWindow();
+    }
+    if (form_.Revision() != seenRevision_ || form_.BackColor != seenBackColor_) {
+        SyncContent();
+    }
+}
+
+void FormView::AfterInput() {
+    Sync();
+    if (afterInput_) {
+        afterInput_();
+    }
+}
+
+void FormView::SyncContent() {
+    const std::uint64_t fingerprint = ContentFingerprint();
     if (fingerprint != contentFingerprint_) {
         contentFingerprint_ = fingerprint;
         SyncTextBoxes();
         SyncEmbedded();
         update();
     }
+    // Read last: syncing the text boxes walks the elements with write access.
+    seenRevision_ = form_.Revision();
+    seenBackColor_ = form_.BackColor;
 }
 
 std::uint64_t FormView::ContentFingerprint() const {
+    const platform::Form &form = form_;
     Fingerprint hash;
-    hash.Add(static_cast<std::int64_t>(form_.BackColor));
-    hash.Add(static_cast<std::int64_t>(form_.Elements().size()));
-    for (const Element &element : form_.Elements()) {
+    hash.Add(static_cast<std::int64_t>(form.BackColor));
+    hash.Add(static_cast<std::int64_t>(form.Elements().size()));
+    for (const Element &element : form.Elements()) {
         hash.Add(static_cast<std::int64_t>(element.Kind));
         for (int value : {element.Left, element.Top, element.Width, element.Height, element.Picture,
                           element.FontSize, element.ZOrder, element.TopIndex, element.ListIndex,
@@ -333,6 +357,16 @@ std::uint64_t FormView::ContentFingerprint() const {
         }
     }
     return hash.Value();
+}
+
+bool FormView::WindowDiffers() const {
+    const AppliedWindow &shown = applied_;
+    return !shown.initialised || form_.Caption != shown.caption || form_.Left != shown.left ||
+           form_.Top != shown.top || form_.Width != shown.width || form_.Height != shown.height ||
+           zoom_ != shown.zoom || form_.Visible != shown.visible || form_.State != shown.state ||
+           form_.Topmost != shown.topmost || std::clamp(form_.Opacity, 0, 255) != shown.opacity ||
+           form_.Enabled != shown.enabled || form_.FrontRequests != shown.frontRequests ||
+           form_.Visible != isVisible() || StateOf(windowState()) != form_.State;
 }
 
 void FormView::ApplyWindow() {
@@ -434,7 +468,7 @@ void FormView::SyncTextBoxes() {
                         form_.Events.Change(*model);
                     }
                 });
-                Sync();
+                AfterInput();
             });
         }
         QRect area(origin_.x() + static_cast<int>(std::lround(element.Left * zoom_)),
@@ -594,7 +628,7 @@ void FormView::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     std::vector<const Element *> order;
-    for (const Element &element : form_.Elements()) {
+    for (const Element &element : std::as_const(form_).Elements()) {
         if (element.Visible) {
             order.push_back(&element);
         }
@@ -743,7 +777,7 @@ void FormView::mousePressEvent(QMouseEvent *event) {
             }
         });
     }
-    Sync();
+    AfterInput();
 }
 
 void FormView::mouseReleaseEvent(QMouseEvent *event) {
@@ -773,7 +807,7 @@ void FormView::mouseReleaseEvent(QMouseEvent *event) {
             }
         });
     }
-    Sync();
+    AfterInput();
 }
 
 void FormView::mouseMoveEvent(QMouseEvent *event) {
@@ -785,7 +819,7 @@ void FormView::mouseMoveEvent(QMouseEvent *event) {
                                    at.x(), at.y());
         }
     });
-    Sync();
+    AfterInput();
 }
 
 // Keys reach the form's handlers wherever the focus is, text boxes included,
@@ -820,7 +854,7 @@ bool FormView::ForwardKey(QKeyEvent *event) {
             }
         });
     }
-    Sync();
+    AfterInput();
     return forwarded;
 }
 
@@ -860,7 +894,7 @@ void FormView::wheelEvent(QWheelEvent *event) {
     target->TopIndex = FirstVisibleLine(*target, lineHeight) - lines;
     target->TopIndex = FirstVisibleLine(*target, lineHeight);  // kept within the list
     event->accept();
-    Sync();
+    AfterInput();
 }
 
 void FormView::closeEvent(QCloseEvent *event) {
@@ -870,7 +904,7 @@ void FormView::closeEvent(QCloseEvent *event) {
             form_.Events.Unload();
         }
     });
-    Sync();
+    AfterInput();
 }
 
 void FormView::changeEvent(QEvent *event) {
@@ -891,6 +925,7 @@ void FormView::changeEvent(QEvent *event) {
             form_.Events.Resize();
         }
     });
+    AfterInput();
 }
 
 }  // namespace tw::platform::qt

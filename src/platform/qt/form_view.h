@@ -5,9 +5,7 @@
 
 #include <QPixmap>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,10 +26,6 @@ int VirtualKeyOf(int qtKey);
 
 class FormView final : public QWidget {
 public:
-    // How often the view looks for changes: the logic edits the model without
-    // telling anyone, and 30 ms is below what the eye notices.
-    static constexpr std::chrono::milliseconds kSyncInterval{30};
-
     // The form and the picture source must outlive the view.
     FormView(platform::Form &form, PictureSource pictures, QWidget *parent = nullptr);
     ~FormView() override;
@@ -61,9 +55,17 @@ public:
     };
     void SpanWindow(const std::string &elementName, Span span);
 
-    // Brings the window up to date with the model now; the sync timer calls
-    // this every kSyncInterval.
+    // Brings the window up to date with the model now, whatever changed.
     void Sync();
+    // The same, after an event the logic handled: only when the form's
+    // revision or window fields moved since the last look, and without a
+    // repaint when nothing that shows has changed. Costs next to nothing
+    // when nothing changed.
+    void Look();
+    // What runs after the view's own input has reached the logic, besides
+    // bringing this view up to date: the other windows' looks (a click on
+    // the table may open a dialog).
+    void SetAfterInput(std::function<void()> afterInput) { afterInput_ = std::move(afterInput); }
 
     platform::Form &Model() { return form_; }
     // The real line edit of a text box element (for tests and focus), or null.
@@ -101,6 +103,10 @@ private:
     };
 
     void ApplyWindow();
+    bool WindowDiffers() const;
+    void SyncContent();
+    // Brings the views up to date after input was handed to the logic.
+    void AfterInput();
     void SyncTextBoxes();
     void SyncEmbedded();
     std::uint64_t ContentFingerprint() const;
@@ -123,9 +129,12 @@ private:
     QPointF tableOrigin_;  // model units, as asked for
     QPoint origin_;        // widget pixels
     std::map<std::string, Span> spans_;
-    QTimer syncTimer_;
     AppliedWindow applied_;
     std::uint64_t contentFingerprint_ = 0;
+    // The form's revision and back colour when the content was last synced.
+    std::uint64_t seenRevision_ = 0;
+    std::uint32_t seenBackColor_ = 0;
+    std::function<void()> afterInput_;
     std::map<const platform::Element *, QLineEdit *> textBoxes_;
     std::map<const platform::Element *, QPointer<QWidget>> embedded_;
     platform::Element *pressed_ = nullptr;  // the element that has the mouse captured

@@ -145,15 +145,20 @@ protected:
             platform::Services{clock, socket, hub, sound, desktop, panes, kCommandLine});
         view = std::make_unique<FormView>(client->forms.MainForm, [](int) { return QPixmap(); });
         panes.SetHost(*view);
-        // The client's own handlers, and a note of each page that loaded.
+        // The client's own handlers, and a note of each page that loaded;
+        // the view looks at the table after each, as the program's windows do.
+        client->eventEnds.SetOnEnd([this] { view->Look(); });
         panes.SetEvents({
             .DocumentComplete =
                 [this](const std::string &pane) {
                     loaded_.insert(pane);
-                    table::WebBrowser_DocumentComplete(*client, pane);
+                    client->eventEnds.Run(
+                        [&] { table::WebBrowser_DocumentComplete(*client, pane); });
                 },
             .NavigateError =
-                [this](const std::string &pane) { table::WebBrowser_NavigateError(*client, pane); },
+                [this](const std::string &pane) {
+                    client->eventEnds.Run([&] { table::WebBrowser_NavigateError(*client, pane); });
+                },
         });
         net::MainForm_Form_Load(*client);
         clock.Advance(platform::Milliseconds{200});
