@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "cards/game_log.h"
 #include "client/client.h"
 #include "client/texts.h"
 #include "game/score_sheet.h"
@@ -155,6 +156,19 @@ void Hero_Num_Click(Client &client) {
     client.forms.Score.BringToFront();
 }
 
+void Hero_ReplayButton_Click(Client &client) {
+    const std::vector<std::string> logs = ListGameLogs(client.gameLog.Folder);
+    // The log being written is a game not yet over.
+    for (const std::string &path : logs) {
+        if (path != client.gameLog.Path || !client.gameLog.File) {
+            if (client.gameLog.OpenReplay) {
+                client.gameLog.OpenReplay(path);
+            }
+            return;
+        }
+    }
+}
+
 void Hero_Image1_Click(Client &client) {
     client.forms.Hero.Visible = false;
 }
@@ -168,6 +182,7 @@ void ShowRecordsWindow(Client &client) {
     }
     table::LoadTablePicture(hero("Image1"), client.table.Pictures.DialogButtonIds, kClosePicture);
     hero.State = platform::WindowState::Normal;
+    hero("ReplayButton").Visible = !client.gameLog.Folder.empty() && client.gameLog.OpenReplay;
     ScrollToNewestGames(hero);
     hero.Visible = true;
 }
@@ -184,6 +199,8 @@ void WireRecordsWindow(Client &client) {
     platform::Form &hero = client.forms.Hero;
     hero.OnClick("Num", [&client](platform::Element &) { Hero_Num_Click(client); });
     hero.OnClick("Image1", [&client](platform::Element &) { Hero_Image1_Click(client); });
+    hero.OnClick("ReplayButton",
+                 [&client](platform::Element &) { Hero_ReplayButton_Click(client); });
     hero.RouteEvents();
     hero.Events.Unload = [&client] { Hero_Image1_Click(client); };
 }

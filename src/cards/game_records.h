@@ -39,6 +39,8 @@ std::string UnwrapRecordLine(std::string_view value);
 // The records window's events.
 void Hero_Num_Click(Client &client);
 void Hero_Image1_Click(Client &client);
+// Opens the newest finished game of the log folder in a replay window.
+void Hero_ReplayButton_Click(Client &client);
 
 // Shows the records window with its newest games in view.
 void ShowRecordsWindow(Client &client);

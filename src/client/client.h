@@ -8,6 +8,7 @@
 
 #include "cards/auto_play_state.h"
 #include "cards/card_counter_state.h"
+#include "cards/game_log.h"
 #include "cards/keyboard_play_state.h"
 #include "cards/play_display_state.h"
 #include "cards/play_view_state.h"
@@ -57,6 +58,8 @@ public:
     cards::PlayDisplayState plays;
     cards::PlayViewState playView;
     cards::RecordsState records;
+    // The log of the game being played, when logging is on.
+    cards::GameLogState gameLog;
     cards::CardCounterState cardCounter;
     cards::AutoPlayState autoPlay;
     cards::KeyboardPlayState keyboardPlay;

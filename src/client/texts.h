@@ -116,4 +116,21 @@ inline constexpr const char *kCounterRanks[15] = {"3", "4", "5", "6", "7", "8", 
                                                   "J", "Q", "K", "A", "2", "小王", "大王"};
 inline constexpr const char *kCounterWild = "癞子";
 
+// The replay of a finished game and its way in from the records window.
+inline constexpr const char *kReplayTitle = "牌局回放";
+inline constexpr const char *kReplayFirst = "开头";
+inline constexpr const char *kReplayPrevious = "上一步";
+inline constexpr const char *kReplayPlay = "播放";
+inline constexpr const char *kReplayPause = "暂停";
+inline constexpr const char *kReplayNext = "下一步";
+inline constexpr const char *kReplayLast = "结尾";
+// "第 N 步 / 共 M 步"
+inline constexpr const char *kReplayStepBefore = "第 ";
+inline constexpr const char *kReplayStepMiddle = " 步 / 共 ";
+inline constexpr const char *kReplayStepAfter = " 步";
+// "记录在第 N 步后损坏，只能回放到这里"
+inline constexpr const char *kReplayDamagedBefore = "记录在第 ";
+inline constexpr const char *kReplayDamagedAfter = " 步后损坏，只能回放到这里";
+inline constexpr const char *kReplayButton = "回放上一局";
+
 }  // namespace tw::texts

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "cards/game_log.h"
 #include "client/client.h"
 #include "game/clocks.h"
 #include "net/handlers.h"
@@ -35,6 +36,7 @@ void TimerBong_Timer(Client &client) {
     // Off for the whole tick, so that a channel that waits cannot be entered
     // again by the next tick.
     client.timers.TimerBong->SetEnabled(false);
+    cards::CountGameLogTick(client);
     for (int channel = 0; channel < static_cast<int>(client.net.Channels.size()); ++channel) {
         if (channel != 8) {
             ++client.net.Channels[static_cast<std::size_t>(channel)].Ticks;
@@ -141,6 +143,7 @@ void ReceiveDrainWork(Client &client) {
     }
     if (net.Recv.Buffered() >= protocol::kPacketSize) {
         net.DispatchBuffer = net.Recv.Take();
+        cards::LogReceivedPacket(client, net.DispatchBuffer);
         PacketDispatcher(client);
         if (client.game.GameInProgress) {
             net.SilenceCount = 0;

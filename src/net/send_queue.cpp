@@ -1,6 +1,7 @@
 // Queuing Packets and draining them one per tick.
 #include "net/send_queue.h"
 
+#include "cards/game_log.h"
 #include "client/client.h"
 #include "client/texts.h"
 #include "net/protocol/text_fields.h"
@@ -62,6 +63,7 @@ void SendDrainWork(Client &client) {
         !client.net.LoginOutstanding) {
         const protocol::Packet packet = client.net.Send.Take();
         client.services.socket.Send(packet);
+        cards::LogSentPacket(client, packet);
     }
     channel.Ticks = 0;
 }

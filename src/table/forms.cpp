@@ -238,6 +238,17 @@ void AddHeroElements(Form &hero) {
     heading.Caption = texts::kRecordsGameColumn;
     heading.Move(kMargin, 72, kNumberWidth, 18);
     hero.Add("Image1", ElementKind::Image).Move(165, 404, 70, 29);
+    // Replays the last game from its log; shown while games are logged.
+    platform::Element &replay = hero.Add("ReplayButton", ElementKind::Label);
+    replay.Caption = texts::kReplayButton;
+    replay.FontSize = 10;
+    replay.FontBold = true;
+    replay.ForeColor = platform::kWhite;
+    replay.BackColor = 0x2E5E8C;
+    replay.BackTransparent = false;
+    replay.Align = platform::TextAlign::Centre;
+    replay.Visible = false;
+    replay.Move(kMargin, 404, 110, 29);
 }
 
 // The choice among readings of wild cards: a heading, a page of up to four
