@@ -69,13 +69,18 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
     const QCommandLineOption refuseLogin("refuse-login",
                                          "Fault: answer every login with result 2 or 7.", "2|7");
     const QCommandLineOption dropSeatAt("drop-seat-at",
-                                        "Fault: drop the first person's connection at login, "
-                                        "seated, deal, landlord, play, turn or sheet.",
-                                        "moment");
+                                        "Fault: drop the first person's connection at each of "
+                                        "a comma-separated list of moments: login, seated, deal, "
+                                        "call, bid, landlord, kick, play, turn, chat, queued, "
+                                        "resume, sheet.",
+                                        "moments");
+    const QCommandLineOption botChat(
+        "bot-chat", "A line the first bot to move in each game says to the table.", "text", "");
     const QCommandLineOption refuseReconnect("refuse-reconnect", "Fault: refuse every reconnect.");
     const QCommandLineOption malformedAt(
         "malformed-at",
-        "Fault: send the first person a malformed packet at a moment (as --drop-seat-at).",
+        "Fault: send the first person a malformed packet at login, seated, deal, landlord, play, "
+        "turn or sheet.",
         "moment");
     const QCommandLineOption database("database",
                                       "Account database file, or :memory: to keep none (default: " +
@@ -89,7 +94,7 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
     parser.addOptions({port,       seed,    stage,       wild,       wildCount,       turnTime,
                        idleLimit,  kicks,   baseScore,   botDelay,   botFill,         firstPane,
                        secondPane, secret,  refuseLogin, dropSeatAt, refuseReconnect, malformedAt,
-                       database,   verbose, simulate});
+                       database,   verbose, simulate,    botChat});
     if (help != nullptr) {
         *help = parser.helpText();
     }
@@ -192,16 +197,22 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
         options.RefuseLogin = value.toInt();
     }
     if (parser.isSet(dropSeatAt)) {
-        auto moment = MomentFromName(parser.value(dropSeatAt).toStdString());
-        if (!moment) {
+        auto moments = MomentsFromList(parser.value(dropSeatAt).toStdString());
+        if (!moments || moments->Empty()) {
             return bad(dropSeatAt, parser.value(dropSeatAt));
         }
-        options.DropSeatAt = *moment;
+        options.DropSeatAt = *moments;
     }
     options.RefuseReconnect = parser.isSet(refuseReconnect);
+    options.BotChat = parser.value(botChat).toStdString();
     if (parser.isSet(malformedAt)) {
         auto moment = MomentFromName(parser.value(malformedAt).toStdString());
-        if (!moment) {
+        const bool hasMalformedPacket =
+            moment &&
+            (*moment == Moment::Login || *moment == Moment::Seated || *moment == Moment::Deal ||
+             *moment == Moment::Landlord || *moment == Moment::Play || *moment == Moment::Turn ||
+             *moment == Moment::Sheet);
+        if (!hasMalformedPacket) {
             return bad(malformedAt, parser.value(malformedAt));
         }
         options.MalformedAt = *moment;

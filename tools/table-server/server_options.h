@@ -11,12 +11,56 @@
 
 namespace tw::server {
 
-// Points of the game at which a test fault strikes. Play: the first play
+// Points of the game at which a test fault strikes, each right after the
+// server has sent the person a packet of that kind. Call, Bid, Kick, Chat:
+// the first packet of the call stage, the points bidding, the kicks, a chat
+// line. Landlord: the report that names the landlord. Play: the first play
 // with cards; Turn: the first play with cards that hands the person its turn.
-enum class Moment { None, Login, Seated, Deal, Landlord, Play, Turn, Sheet };
+// Queued: the first play or pass the person sends arrives as the line goes
+// down, and is handled only once the connection is gone. Resume: a
+// reconnect goes down right after its result, before the catch-up.
+enum class Moment {
+    None,
+    Login,
+    Seated,
+    Deal,
+    Call,
+    Bid,
+    Landlord,
+    Kick,
+    Play,
+    Turn,
+    Chat,
+    Queued,
+    Resume,
+    Sheet
+};
 
 std::optional<Moment> MomentFromName(const std::string &name);
 const char *MomentName(Moment moment);
+
+// Several moments of one run; each strikes once. A single moment converts,
+// so that `options.DropSeatAt = Moment::Deal` reads as before.
+class MomentSet {
+public:
+    MomentSet() = default;
+    MomentSet(Moment moment) { Add(moment); }  // NOLINT(google-explicit-constructor)
+    void Add(Moment moment) {
+        if (moment != Moment::None) {
+            bits_ |= Bit(moment);
+        }
+    }
+    bool Has(Moment moment) const { return moment != Moment::None && (bits_ & Bit(moment)) != 0; }
+    bool Empty() const { return bits_ == 0; }
+
+private:
+    static std::uint32_t Bit(Moment moment) { return 1u << static_cast<unsigned>(moment); }
+    std::uint32_t bits_ = 0;
+};
+
+// "deal,kick,turn": the moments of a comma-separated list, or nothing when
+// a name is unknown or the list is empty.
+std::optional<MomentSet> MomentsFromList(const std::string &names);
 
 struct ServerOptions {
     std::uint16_t Port = 47100;
@@ -29,6 +73,9 @@ struct ServerOptions {
     std::string FirstPane;
     std::string SecondPane;
     std::string Secret;  // empty: any key is accepted
+    // A line the first bot of a table says with its first move of each game
+    // (empty: bots keep quiet); tests use it to have chat in a game.
+    std::string BotChat;
     // The account database (":memory:" keeps none); unset: DefaultDatabasePath(),
     // or no database at all for --simulate.
     std::optional<std::string> Database;
@@ -38,7 +85,7 @@ struct ServerOptions {
 
     // Test faults.
     int RefuseLogin = 0;  // 0, or the result byte (2 or 7) every login gets
-    Moment DropSeatAt = Moment::None;
+    MomentSet DropSeatAt;
     bool RefuseReconnect = false;
     Moment MalformedAt = Moment::None;
 

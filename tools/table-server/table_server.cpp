@@ -53,6 +53,9 @@ struct TableServer::Connection {
     int Seat = -1;
     proto::SessionTag Tag;
     std::deque<qint64> ChatTimes;
+    // A play that arrived as the line went down (the queued fault), handled
+    // once the connection is gone.
+    std::optional<proto::Packet> HeldPlay;
 };
 
 TableServer::TableServer(ServerOptions options, std::unique_ptr<AccountStore> accounts, Log log)
@@ -129,6 +132,10 @@ void TableServer::OnDisconnected(Connection *connection) {
             Note("table " + std::to_string(table->Id) + " seat " +
                  std::to_string(connection->Seat) + ": connection lost during a game");
             Schedule(*table);
+            if (connection->HeldPlay &&
+                MakeMove(*table, connection->Seat, *connection->HeldPlay, Mover::Person)) {
+                AfterMove(*table);
+            }
         } else {
             Vacate(*table, connection->Seat);
         }
@@ -212,6 +219,13 @@ void TableServer::HandlePacket(Connection *connection, const proto::Packet &pack
                 Note(connection->LoginId + ": MsgType " + std::to_string(type) +
                      " between games: ignored");
                 return;
+            }
+            if (type == proto::kPlay) {
+                Fault(connection, Moment::Queued);
+                if (connection->Closing) {
+                    connection->HeldPlay = packet;
+                    return;
+                }
             }
             if (MakeMove(*table, seat, packet, Mover::Person)) {
                 AfterMove(*table);
@@ -315,6 +329,11 @@ void TableServer::HandleReconnect(Connection *connection, const proto::Packet &p
     connection->Seat = foundSeat;
     seat.Link = connection;
     Write(connection, proto::ReconnectResult{1}.Encode());
+    Fault(connection, Moment::Resume);
+    if (connection->Closing) {
+        // The catch-up waits for the next reconnect.
+        return;
+    }
     // The client kept its table; what it missed while away brings it up to date.
     for (const proto::Packet &missed : seat.Missed) {
         Write(connection, missed);
@@ -422,8 +441,14 @@ proto::SeatTaken TableServer::SeatMessage(const Table &table, int seat, int rece
 void TableServer::SendToPersons(Table &table, const proto::Packet &packet, int exceptSeat) {
     for (int s = 0; s < 3; ++s) {
         const Seat &seat = table.Seats[static_cast<std::size_t>(s)];
-        if (s != exceptSeat && seat.Who == Occupant::Person && seat.Link != nullptr) {
-            Write(seat.Link, packet);
+        // A connection the drop fault has hung up on hears nothing more.
+        if (s != exceptSeat && seat.Who == Occupant::Person && seat.Link != nullptr &&
+            !seat.Link->Closing) {
+            Connection *link = seat.Link;
+            Write(link, packet);
+            if (packet[proto::kMsgTypeAt] == proto::kChat) {
+                Fault(link, Moment::Chat);
+            }
         }
     }
 }
@@ -469,6 +494,11 @@ void TableServer::SeatPerson(Connection *connection, const std::string &loginId)
                           forBot ? BotMove(game, prompt.Seat) : game.DefaultMove(prompt.Seat),
                           mover)) {
                 MakeMove(*table, prompt.Seat, game.DefaultMove(prompt.Seat), mover);
+            }
+            if (seat.Who == Occupant::Bot && !options_.BotChat.empty() && !table->BotChatted) {
+                table->BotChatted = true;
+                SendToPersons(*table,
+                              proto::ChatLine{SeatMask(prompt.Seat), options_.BotChat}.Encode());
             }
             AfterMove(*table);
         });
@@ -600,6 +630,7 @@ void TableServer::StartGame(Table &table) {
     }
     table.LoggedPrompt = 0;
     table.LandlordLogged = false;
+    table.BotChatted = false;
     table.Game->Start(DealGame(deals_, options_.Deal), accounts, table.GamesPlayed);
     Note("table " + std::to_string(table.Id) + " game " + std::to_string(table.GamesPlayed) +
          ": dealt");
@@ -786,7 +817,9 @@ void TableServer::SendTo(Table &table, int seatIndex, const proto::Packet &packe
         return;
     }
     seat.LastGamePacket = packet;
-    if (seat.Link == nullptr) {
+    // A connection the drop fault has hung up on is as good as gone: what
+    // follows waits for the reconnect.
+    if (seat.Link == nullptr || seat.Link->Closing) {
         if (seat.Missed.size() < kMissedLimit) {
             seat.Missed.push_back(packet);
         }
@@ -799,14 +832,19 @@ void TableServer::SendTo(Table &table, int seatIndex, const proto::Packet &packe
             Fault(link, Moment::Deal);
             break;
         case proto::kCallLandlord:
+            Fault(link, Moment::Call);
             if (packet[11] == proto::CallStage::kCalled) {
                 Fault(link, Moment::Landlord);
             }
             break;
         case proto::kPointsBid:
+            Fault(link, Moment::Bid);
             if (packet[proto::kSubCodeAt] == proto::PointsBidding::kLandlordKnown) {
                 Fault(link, Moment::Landlord);
             }
+            break;
+        case proto::kKick:
+            Fault(link, Moment::Kick);
             break;
         case proto::kPlayReport:
             if (packet[proto::PlayReport::kCountAt] != 0) {
@@ -849,6 +887,12 @@ void TableServer::Fault(Connection *connection, Moment moment) {
                 break;
             case Moment::Login:
             case Moment::Seated:
+            case Moment::Call:
+            case Moment::Bid:
+            case Moment::Kick:
+            case Moment::Chat:
+            case Moment::Queued:
+            case Moment::Resume:
             case Moment::None:
                 bad = proto::SeatTaken{}.Encode();
                 bad[163] = 0x80;  // a win count past 31 bits
@@ -857,8 +901,11 @@ void TableServer::Fault(Connection *connection, Moment moment) {
         Write(connection, bad);
         Note(std::string("fault: malformed packet sent at ") + MomentName(moment));
     }
-    if (options_.DropSeatAt == moment && !dropDone_) {
-        dropDone_ = true;
+    // One drop at a time: a moment that comes while the line is already
+    // going down waits for its next chance.
+    if (options_.DropSeatAt.Has(moment) && !dropsDone_.Has(moment) && !connection->Closing) {
+        dropsDone_.Add(moment);
+        connection->Closing = true;
         Note(std::string("fault: connection of '") + connection->LoginId + "' dropped at " +
              MomentName(moment));
         QTcpSocket *socket = connection->Socket;

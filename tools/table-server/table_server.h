@@ -66,6 +66,7 @@ private:
         std::uint32_t MoveSerial = 0;
         std::uint32_t LoggedPrompt = 0;  // serial of the last prompt the verbose log named
         bool LandlordLogged = false;
+        bool BotChatted = false;  // the bot line of this game has been said
     };
     // Who made a move: a person's own answer, the server in a quiet person's
     // place, or a bot (also in the seat of a person who left).
@@ -115,7 +116,7 @@ private:
     std::vector<std::unique_ptr<Table>> tables_;
     int nextTableId_ = 1;
     int botsMade_ = 0;
-    bool dropDone_ = false;
+    MomentSet dropsDone_;
     bool malformedDone_ = false;
 };
 

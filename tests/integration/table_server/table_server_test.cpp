@@ -95,14 +95,14 @@ public:
                     }
                     if (stage.Prompt != 0 && stage.Prompt != proto::CallStage::kEverybodyPassed &&
                         stage.AskedSeatMask == own_) {
-                        client.Send(proto::CallAnswer{own_, true}.Encode());
+                        Answer(client, proto::CallAnswer{own_, true}.Encode());
                     }
                     break;
                 }
                 case proto::kKick: {
                     const proto::KickReport report = proto::KickReport::Decode(packet);
                     if (report.OfferLevel != 0 && report.OfferSeatMask == own_) {
-                        client.Send(proto::KickAnswer{own_, proto::kKickDeclined}.Encode());
+                        Answer(client, proto::KickAnswer{own_, proto::kKickDeclined}.Encode());
                     }
                     break;
                 }
@@ -139,6 +139,9 @@ public:
 
     // Called before the lead goes out: lets a test send something first.
     std::function<void(ScriptedClient &, const SimplePlayer &)> BeforeLead;
+    // Reads what comes (the hand, the seat) without answering: the packets
+    // of a line that went down before an answer could leave.
+    bool Mute = false;
     std::optional<proto::ScoreSheet> sheet;
     int deals = 0;
     int ownPlays = 0;
@@ -169,14 +172,19 @@ private:
             proto::PlayRequest pass;
             pass.SeatMask = own_;
             pass.IsPass = true;
-            client.Send(pass.Encode());
+            Answer(client, pass.Encode());
             return;
         }
         if (BeforeLead) {
             BeforeLead(client, *this);
             BeforeLead = nullptr;
         }
-        client.Send(LowestSingle().Encode());
+        Answer(client, LowestSingle().Encode());
+    }
+    void Answer(ScriptedClient &client, const proto::Packet &packet) {
+        if (!Mute) {
+            client.Send(packet);
+        }
     }
 
     std::size_t next_ = 0;
@@ -417,6 +425,157 @@ TEST_F(TableServerTest, AReconnectWithTheSessionTagResumesTheGame) {
     EXPECT_GT(resumed.ownPlays, 0);
     EXPECT_TRUE(Logged("reconnect of 'fay' with"));
     EXPECT_EQ(second->tag, tag);
+}
+
+// What the verbose log says a seat held at the sheet.
+std::optional<std::size_t> HeldAtSheet(const std::vector<std::string> &log, const std::string &id) {
+    const std::string marker = "(" + id + ") holds ";
+    for (const std::string &line : log) {
+        const std::size_t at = line.find(marker);
+        if (at != std::string::npos) {
+            return std::stoul(line.substr(at + marker.size()));
+        }
+    }
+    return std::nullopt;
+}
+
+std::size_t CountLogged(const std::vector<std::string> &log, const std::string &text) {
+    return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [&](const auto &line) {
+        return line.find(text) != std::string::npos;
+    }));
+}
+
+TEST_F(TableServerTest, AHangUpRightAfterEachKindOfGamePacketIsRiddenOutWithTheCatchUp) {
+    struct Row {
+        Moment At;
+        std::uint8_t LastType;  // what the dropped connection heard last
+    };
+    const Row rows[] = {
+        {Moment::Deal, proto::kDeal},
+        {Moment::Call, proto::kCallLandlord},
+        {Moment::Landlord, proto::kCallLandlord},
+        {Moment::Kick, proto::kKick},
+        {Moment::Play, proto::kPlayReport},
+        {Moment::Chat, proto::kChat},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(MomentName(row.At));
+        log.clear();
+        ServerOptions options = FastOptions();
+        options.DropSeatAt = row.At;
+        options.BotChat = "hi";
+        options.Verbose = true;
+        Start(options);
+        auto first = Client();
+        first->Login("fay");
+        SimplePlayer player;
+        ASSERT_TRUE(WaitFor([&] {
+            if (Logged(std::string("dropped at ") + MomentName(row.At))) {
+                return true;
+            }
+            player.Step(*first);
+            return false;
+        }));
+        ASSERT_TRUE(first->Closed());
+        // What came before the hang-up is read, but its answers never left:
+        // the server asks again what the catch-up does not settle.
+        player.Mute = true;
+        player.Step(*first);
+        player.Mute = false;
+        // Nothing after the packet of the moment went down the dropped line.
+        ASSERT_FALSE(first->received.empty());
+        EXPECT_EQ(first->received.back()[proto::kMsgTypeAt], row.LastType);
+
+        auto second = Client();
+        second->SendRaw(proto::LoginRequest{proto::kReconnect, "fay", "key", first->tag}.Encode());
+        SimplePlayer resumed = player;
+        resumed.Reconnected();
+        ASSERT_TRUE(WaitFor([&] { return resumed.Step(*second); }));
+        // The catch-up and the rest of the game neither lost nor repeated a
+        // packet: the hand the player kept is the one the server holds.
+        EXPECT_EQ(HeldAtSheet(log, "fay"), resumed.Hand().size());
+        EXPECT_FALSE(Logged("rejected"));
+        EXPECT_FALSE(Logged("step-in"));
+    }
+}
+
+TEST_F(TableServerTest, APlayThatArrivesAsTheLineGoesDownIsHandledOnceAndReportedInTheCatchUp) {
+    ServerOptions options = FastOptions();
+    options.DropSeatAt = Moment::Queued;
+    options.Verbose = true;
+    Start(options);
+    auto first = Client();
+    first->Login("fay");
+    SimplePlayer player;
+    ASSERT_TRUE(WaitFor([&] {
+        player.Step(*first);
+        return Logged("dropped at queued");
+    }));
+    ASSERT_TRUE(first->Closed());
+    ASSERT_TRUE(WaitFor([&] { return Logged("connection lost during a game"); }));
+    // Answered once the line was gone, before any reconnect.
+    EXPECT_EQ(CountLogged(log, "(fay) play turn: "), 1u);
+
+    auto second = Client();
+    second->SendRaw(proto::LoginRequest{proto::kReconnect, "fay", "key", first->tag}.Encode());
+    SimplePlayer resumed = player;
+    resumed.Reconnected();
+    ASSERT_TRUE(WaitFor([&] { return resumed.Step(*second); }));
+    // The first play report of the catch-up is the one of that answer.
+    std::size_t from = 0;
+    const auto report = second->Next(proto::kPlayReport, from);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(proto::PlayReport::Decode(*report).ActingSeatMask, player.Own());
+    EXPECT_EQ(HeldAtSheet(log, "fay"), resumed.Hand().size());
+    EXPECT_FALSE(Logged("rejected"));
+    EXPECT_FALSE(Logged("step-in"));
+}
+
+TEST_F(TableServerTest, AReconnectDroppedRightAfterItsResultKeepsTheCatchUpForTheNext) {
+    ServerOptions options = FastOptions();
+    MomentSet moments;
+    moments.Add(Moment::Deal);
+    moments.Add(Moment::Resume);
+    options.DropSeatAt = moments;
+    options.Verbose = true;
+    Start(options);
+    auto first = Client();
+    first->Login("fay");
+    SimplePlayer player;
+    ASSERT_TRUE(WaitFor([&] {
+        player.Step(*first);
+        return player.deals == 1;
+    }));
+    ASSERT_TRUE(first->Closed());
+
+    auto second = Client();
+    second->SendRaw(proto::LoginRequest{proto::kReconnect, "fay", "key", first->tag}.Encode());
+    ASSERT_TRUE(second->Closed());
+    ASSERT_EQ(second->received.size(), 1u);
+    EXPECT_EQ(second->received[0][proto::kMsgTypeAt], proto::kReconnectResult);
+    EXPECT_EQ(second->received[0][15], 1);
+
+    auto third = Client();
+    third->SendRaw(proto::LoginRequest{proto::kReconnect, "fay", "key", first->tag}.Encode());
+    SimplePlayer resumed = player;
+    resumed.Reconnected();
+    ASSERT_TRUE(WaitFor([&] { return resumed.Step(*third); }));
+    EXPECT_EQ(HeldAtSheet(log, "fay"), resumed.Hand().size());
+    EXPECT_EQ(CountLogged(log, "connection lost during a game"), 2u);
+    EXPECT_FALSE(Logged("rejected"));
+}
+
+TEST(MomentListTest, ACommaSeparatedListNamesEachMomentOnce) {
+    const auto moments = MomentsFromList("deal,kick,resume");
+    ASSERT_TRUE(moments.has_value());
+    for (Moment moment : {Moment::Deal, Moment::Kick, Moment::Resume}) {
+        EXPECT_TRUE(moments->Has(moment)) << MomentName(moment);
+    }
+    EXPECT_FALSE(moments->Has(Moment::Play));
+    EXPECT_FALSE(moments->Has(Moment::None));
+    for (const char *bad : {"", "deal,", ",deal", "deal,,kick", "deal,never", "Deal"}) {
+        EXPECT_FALSE(MomentsFromList(bad).has_value()) << bad;
+    }
 }
 
 TEST_F(TableServerTest, AReconnectIsRefusedWhenTheFaultSaysSo) {
