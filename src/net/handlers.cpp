@@ -65,6 +65,15 @@ PacketHandler HandlerFor(std::uint8_t msgType) {
 }
 
 void LinkWatchWork(Client &client) {
+    // A server that hangs up right after a packet leaves it waiting in the
+    // ring when the loss is noticed: whether a game is on is judged once the
+    // packets that came before the loss have been handled (the deal starts a
+    // game, the score sheet ends one).
+    if (client.services.socket.State() != platform::SocketState::Connected &&
+        client.net.Recv.Buffered() >= protocol::kPacketSize) {
+        client.net.Channels[kLinkWatch].Ticks = 0;
+        return;
+    }
     if (client.services.socket.State() != platform::SocketState::Connected) {
         if (!client.services.windows.Exists(table::kLobbyCaption)) {
             client.services.desktop.Terminate(0);

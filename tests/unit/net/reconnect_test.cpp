@@ -1,8 +1,12 @@
 // Losing the connection, the automatic reconnect and its result.
 #include "net/reconnect.h"
 
+#include "cards/rules/card.h"
 #include "client/texts.h"
 #include "client_fixture.h"
+#include "game/reset.h"
+#include "net/protocol/deal_messages.h"
+#include "net/protocol/score_messages.h"
 #include "net/send_queue.h"
 
 namespace tw::testing {
@@ -82,6 +86,44 @@ TEST_F(ReconnectTest, ALossDuringAGameReconnectsWithTheSessionTag) {
     for (const auto &packet : Sent()) {
         EXPECT_NE(packet[3], protocol::kKeepAlive);
     }
+}
+
+TEST_F(ReconnectTest, ALossRightAfterTheDealIsJudgedOnceTheDealIsHandled) {
+    StartAndLogIn();
+    game::ResetTable(*client);
+    client->game.Hands[0].SeatBit = 1;
+    protocol::Deal deal;
+    deal.SeatMask = 1;
+    for (int i = 0; i < protocol::kDealtCards; ++i) {
+        deal.Hand[static_cast<std::size_t>(i)] = rules::MakeCard(i, 0, 3 + i / 4, 1 << (i % 4));
+    }
+    // The deal and the hang-up arrive together: the deal still waits in the
+    // ring when the next tick sees the socket closed.
+    Deliver(deal.Encode());
+    socket.HangUp();
+    Ticks(4);
+    EXPECT_TRUE(client->game.GameInProgress);
+    EXPECT_EQ(LobbyCommands(platform::kCommandRestore), 0);
+    EXPECT_EQ(client->game.Hands[0].CardCount, protocol::kDealtCards);
+    Seconds(3.1);
+    EXPECT_EQ(socket.Connects().size(), 2u);
+}
+
+TEST_F(ReconnectTest, ALossRightAfterTheScoreSheetReturnsToTheLobbyWithTheSheetShown) {
+    StartGame();
+    client->game.Hands[0].SeatBit = 1;
+    protocol::ScoreSheet sheet;
+    sheet.Currency = 1;
+    for (std::size_t i = 0; i < 3; ++i) {
+        sheet.Rows[i].SeatMask = static_cast<std::uint8_t>(1u << i);
+    }
+    Deliver(sheet.Encode());
+    socket.HangUp();
+    Ticks(4);
+    EXPECT_FALSE(client->game.GameInProgress);
+    EXPECT_EQ(LobbyCommands(platform::kCommandRestore), 1);
+    Seconds(10);
+    EXPECT_EQ(socket.Connects().size(), 1u);
 }
 
 TEST_F(ReconnectTest, TwentyOneFailedTriesEndTheClient) {
