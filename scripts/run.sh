@@ -5,9 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-cmake --preset dev >/dev/null
-cmake --build --preset dev
-bin=build/dev/bin
+# Only the three programs, optimised: no tests, so that the first game is minutes away.
+cmake --preset play >/dev/null
+cmake --build --preset play
+bin=build/play/bin
 port="${TARNWICK_PORT:-47100}"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
