@@ -91,16 +91,20 @@ proto::SessionTag TableServer::NewTag() {
 
 void TableServer::OnNewConnection() {
     while (QTcpSocket *socket = listener_.nextPendingConnection()) {
-        auto connection = std::make_unique<Connection>();
-        connection->Socket = socket;
-        Connection *raw = connection.get();
-        connections_[socket] = std::move(connection);
-        connect(socket, &QTcpSocket::readyRead, this, [this, raw] { OnReadyRead(raw); });
-        // Queued: a write inside a handler must never delete the connection under it.
-        connect(
-            socket, &QTcpSocket::disconnected, this, [this, raw] { OnDisconnected(raw); },
-            Qt::QueuedConnection);
+        Adopt(socket);
     }
+}
+
+void TableServer::Adopt(QTcpSocket *socket) {
+    auto connection = std::make_unique<Connection>();
+    connection->Socket = socket;
+    Connection *raw = connection.get();
+    connections_[socket] = std::move(connection);
+    connect(socket, &QTcpSocket::readyRead, this, [this, raw] { OnReadyRead(raw); });
+    // Queued: a write inside a handler must never delete the connection under it.
+    connect(
+        socket, &QTcpSocket::disconnected, this, [this, raw] { OnDisconnected(raw); },
+        Qt::QueuedConnection);
 }
 
 void TableServer::OnReadyRead(Connection *connection) {

@@ -39,6 +39,9 @@ public:
     // Listens on 127.0.0.1; false (with the reason logged) when the port is taken.
     bool Listen();
     quint16 Port() const { return listener_.serverPort(); }
+    // Serves a connection that did not come through the listener (an
+    // in-memory socket of a test); the socket's parent keeps owning it.
+    void Adopt(QTcpSocket *socket);
 
 private:
     struct Connection;

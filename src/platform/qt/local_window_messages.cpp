@@ -13,7 +13,6 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,40 +20,10 @@
 #include <exception>
 #include <iostream>
 
+#include "platform/window_message_frame.h"
+
 namespace tw::platform::qt {
 namespace {
-
-// A frame is four little-endian unsigned 32-bit numbers: mode, message number,
-// wParam, lParam. A send (mode 2) is answered with one little-endian 32-bit result.
-constexpr std::uint32_t kModePost = 1;
-constexpr std::uint32_t kModeSend = 2;
-constexpr std::size_t kFrameSize = 16;
-constexpr std::size_t kAnswerSize = 4;
-
-using Frame = std::array<std::uint8_t, kFrameSize>;
-
-void PutLittleEndian(std::uint8_t *out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
-std::uint32_t GetLittleEndian(const std::uint8_t *in) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-        value |= static_cast<std::uint32_t>(in[i]) << (8 * i);
-    }
-    return value;
-}
-
-Frame EncodeFrame(std::uint32_t mode, const WindowMessage &message) {
-    Frame frame{};
-    PutLittleEndian(frame.data(), mode);
-    PutLittleEndian(frame.data() + 4, message.Number);
-    PutLittleEndian(frame.data() + 8, message.WParam);
-    PutLittleEndian(frame.data() + 12, message.LParam);
-    return frame;
-}
 
 // A caption names a file in the folder, so it must not leave the folder.
 bool IsUsableCaption(const std::string &caption) {
@@ -255,7 +224,7 @@ void LocalWindowMessages::Post(const std::string &caption, const WindowMessage &
     }
     FileDescriptor fd = ConnectTo(*path, answerWait_);
     if (fd.IsOpen()) {
-        Frame frame = EncodeFrame(kModePost, message);
+        const WindowFrameBytes frame = EncodeWindowFrame(FrameMode::Post, message);
         WriteAll(fd.Get(), frame.data(), frame.size());
     }
 }
@@ -275,13 +244,13 @@ std::optional<std::uint32_t> LocalWindowMessages::Send(const std::string &captio
     if (!fd.IsOpen()) {
         return std::nullopt;
     }
-    Frame frame = EncodeFrame(kModeSend, message);
-    std::array<std::uint8_t, kAnswerSize> answer{};
+    const WindowFrameBytes frame = EncodeWindowFrame(FrameMode::Send, message);
+    WindowAnswerBytes answer{};
     if (!WriteAll(fd.Get(), frame.data(), frame.size()) ||
         !ReadExactly(fd.Get(), answer.data(), answer.size(), answerWait_)) {
         return std::nullopt;
     }
-    return GetLittleEndian(answer.data());
+    return DecodeWindowAnswer(answer);
 }
 
 bool LocalWindowMessages::Listen(const std::string &caption, WindowProcedure procedure) {
@@ -354,30 +323,24 @@ void LocalWindowMessages::Accept(const std::shared_ptr<Listener> &listener) {
 
 void LocalWindowMessages::ReadFrame(const std::shared_ptr<Listener> &listener,
                                     QLocalSocket *connection) {
-    qint64 available = connection->bytesAvailable();
-    if (available < static_cast<qint64>(kFrameSize)) {
+    // One byte past a frame is enough to tell a frame from more than one.
+    const QByteArray received = connection->peek(static_cast<qint64>(kWindowFrameSize + 1));
+    const FrameReading reading =
+        ReadWindowFrame({reinterpret_cast<const std::uint8_t *>(received.constData()),
+                         static_cast<std::size_t>(received.size())});
+    if (reading.Status == FrameReading::Verdict::Incomplete) {
         return;  // wait for the rest; a connection that closes first is ignored
     }
     QObject::disconnect(connection, &QLocalSocket::readyRead, nullptr, nullptr);
-    if (available > static_cast<qint64>(kFrameSize)) {
-        connection->abort();  // not one of our senders: one frame per connection
+    if (reading.Status == FrameReading::Verdict::Refused) {
+        connection->abort();  // not one of our senders
         connection->deleteLater();
         return;
     }
-    Frame frame{};
-    connection->read(reinterpret_cast<char *>(frame.data()), static_cast<qint64>(frame.size()));
-    std::uint32_t mode = GetLittleEndian(frame.data());
-    if (mode != kModePost && mode != kModeSend) {
-        connection->abort();
-        connection->deleteLater();
-        return;
-    }
-    WindowMessage message{GetLittleEndian(frame.data() + 4), GetLittleEndian(frame.data() + 8),
-                          GetLittleEndian(frame.data() + 12)};
-    std::uint32_t result = Dispatch(*listener, message);
-    if (mode == kModeSend && connection->state() == QLocalSocket::ConnectedState) {
-        std::array<std::uint8_t, kAnswerSize> answer{};
-        PutLittleEndian(answer.data(), result);
+    connection->skip(static_cast<qint64>(kWindowFrameSize));
+    std::uint32_t result = Dispatch(*listener, reading.Message);
+    if (reading.Mode == FrameMode::Send && connection->state() == QLocalSocket::ConnectedState) {
+        const WindowAnswerBytes answer = EncodeWindowAnswer(result);
         connection->write(reinterpret_cast<const char *>(answer.data()),
                           static_cast<qint64>(answer.size()));
         connection->flush();
