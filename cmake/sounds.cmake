@@ -21,5 +21,4 @@ add_custom_command(
   COMMENT "Making the sound files"
   VERBATIM)
 add_custom_target(tw_sounds ALL DEPENDS ${TW_SOUND_DIR}/sounds.stamp)
-
-install(DIRECTORY ${TW_SOUND_DIR}/music ${TW_SOUND_DIR}/plimsk DESTINATION common)
+# cmake/install.cmake installs them beside the installed programs.
