@@ -84,6 +84,7 @@ bool IsContextMessage(std::uint8_t msgType) {
         case protocol::kRemoved:
         case protocol::kReady:
         case protocol::kReconnectResult:
+        case protocol::kScoreSheet:
             return true;
         default:
             return false;
@@ -98,6 +99,13 @@ void KeepContext(GameLogState &log, const protocol::Packet &packet) {
     if (msgType == protocol::kLogin) {
         // A new login starts the table afresh.
         log.Context.clear();
+    }
+    if (msgType == protocol::kScoreSheet) {
+        // The last game's sheet: the players' gold and levels as the next
+        // game starts with them; an earlier sheet says nothing more.
+        std::erase_if(log.Context, [](const protocol::Packet &kept) {
+            return kept[protocol::kMsgTypeAt] == protocol::kScoreSheet;
+        });
     }
     if (log.Context.size() >= kGameLogContextLimit) {
         // The login result stays: every later seat message builds on it.

@@ -57,7 +57,7 @@ inline constexpr std::size_t kGameLogReadLimit = 16u << 20;
 inline constexpr const char *kGameLogExtension = ".twlog";
 
 enum class RecordKind : std::uint8_t {
-    Context = 1,   // received before the deal: the seats and the login result
+    Context = 1,   // received before the deal: the login result, seats, last sheet
     Received = 2,  // received during the game
     Sent = 3,      // written to the socket during the game
 };
@@ -120,8 +120,8 @@ struct GameLogState {
     std::uint32_t StartTick = 0;
     // Records written to the current log.
     std::uint32_t Written = 0;
-    // The table's Packets before the current game: the login result and the
-    // seat messages the deal builds on.
+    // The table's Packets before the current game: the login result, the
+    // seat messages and the last sheet, which the deal builds on.
     std::vector<protocol::Packet> Context;
     // Opens a log in a replay window (the program sets it; null in tests).
     std::function<void(const std::string &path)> OpenReplay;

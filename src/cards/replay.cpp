@@ -12,6 +12,8 @@
 #include "cards/rules/play_message.h"
 #include "client/client.h"
 #include "game/bidding.h"
+#include "game/clocks.h"
+#include "game/game_state.h"
 #include "game/kicks.h"
 #include "game/landlord.h"
 #include "net/protocol/bidding_messages.h"
@@ -21,6 +23,7 @@
 #include "net/pump.h"
 #include "net/startup.h"
 #include "table/picture_tables.h"
+#include "table/tool_buttons.h"
 
 namespace tw::cards {
 
@@ -378,6 +381,13 @@ void Replay::Rebuild() {
         while (next_ < log_.Records.size() && log_.Records[next_].Kind == RecordKind::Context) {
             client.net.DispatchBuffer = log_.Records[next_].Packet;
             net::PacketDispatcher(client);
+            if (client.net.DispatchBuffer[protocol::kMsgTypeAt] == protocol::kScoreSheet) {
+                // The player went on from the last game's sheet, and the
+                // bubble timer, which runs for good once a game has shown a
+                // bubble, had cleared the bubbles before the next deal.
+                table::AnNiu_Click(client, game::kContinueButton);
+                game::BubbleTimerWork(client);
+            }
             ++next_;
         }
         services_->webPanes.Settle();
