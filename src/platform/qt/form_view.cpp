@@ -619,6 +619,25 @@ void FormView::DrawExtended(QPainter &painter, const Element &element) {
     }
 }
 
+// A picture stretched over the whole window is scaled once per window size
+// and picture, not at every paint: smooth scaling a screenful costs tens of
+// milliseconds on a large screen, copying it a few.
+void FormView::DrawFilling(QPainter &painter, const QPixmap &picture, const QRect &area) {
+    const QRect target = painter.transform().mapRect(QRectF(area)).toAlignedRect();
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(target.width() * ratio)),
+                       static_cast<int>(std::ceil(target.height() * ratio)));
+    if (filling_.isNull() || fillingSource_ != picture.cacheKey() || filling_.size() != pixels) {
+        filling_ = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        filling_.setDevicePixelRatio(ratio);
+        fillingSource_ = picture.cacheKey();
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawPixmap(target.topLeft(), filling_);
+    painter.restore();
+}
+
 void FormView::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), ColourOf(form_.BackColor));
@@ -656,7 +675,9 @@ void FormView::paintEvent(QPaintEvent *) {
                 auto span = spans_.find(element->Name);
                 if (span != spans_.end() && span->second == Span::Extend) {
                     DrawExtended(painter, *element);
-                } else if (element->Stretch || span != spans_.end()) {
+                } else if (span != spans_.end()) {
+                    DrawFilling(painter, picture, area);
+                } else if (element->Stretch) {
                     painter.drawPixmap(area, picture);
                 } else {
                     // On a whole screen pixel, so that a picture made for the

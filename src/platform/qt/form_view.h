@@ -115,6 +115,7 @@ private:
     QRect OwnRect(const platform::Element &element);      // before any span
     QRectF WindowInModel() const;
     void DrawExtended(QPainter &painter, const platform::Element &element);
+    void DrawFilling(QPainter &painter, const QPixmap &picture, const QRect &area);
     platform::Element *ElementAt(QPointF modelPoint);
     QPoint ToModel(QPointF widgetPoint) const;
     bool ForwardKey(QKeyEvent *event);
@@ -129,6 +130,8 @@ private:
     QPointF tableOrigin_;  // model units, as asked for
     QPoint origin_;        // widget pixels
     std::map<std::string, Span> spans_;
+    QPixmap filling_;  // the picture of a Fill span at the window's size
+    qint64 fillingSource_ = 0;
     AppliedWindow applied_;
     std::uint64_t contentFingerprint_ = 0;
     // The form's revision and back colour when the content was last synced.
