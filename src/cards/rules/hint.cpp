@@ -1,126 +1,328 @@
-// The hint search over the hand histogram and the cards one hint press raises.
+// The hint search over rank masks of the hand, and the cards one hint press raises.
 #include "hint.h"
 
 #include <algorithm>
 #include <bit>
-#include <optional>
+#include <cstring>
+#include <span>
 
 #include "rank_masks.h"
 
 namespace tw::rules {
 namespace {
 
+// The search of the kind to beat itself, by kind number (group 0: no such search).
 struct KindSearch {
-    int attachWidth;
-    int singlesPerUnit;
-    int topRank;
+    std::int8_t group;        // cards of each rank in the run
+    std::int8_t attachWidth;  // 0: a bare run; 1: single cards attached
+    std::int8_t unitWidth;    // cards of the play to beat per rank of the run
+    std::int8_t topRank;      // highest rank the run may reach ...
+    std::int8_t loneCount;    // ... unless the play to beat has this many cards: then up to 2
 };
 
-int GroupOf(PlayKind kind) {
-    switch (KindNumber(kind)) {
-        case 1:
-        case 3:
-            return 1;
-        case 2:
-        case 4:
-        case 12:
-            return 2;
-        case 5:
-        case 6:
-        case 7:
-            return 3;
-        default:
-            return 4;
-    }
-}
+// A table rather than a switch: the kinds come in any order, and a jump table mispredicts.
+inline constexpr std::array<KindSearch, 16> kKindSearches = {{
+    {},                            // 0: free lead
+    {1, 0, 1, kBigJokerRank, -1},  // 1: single
+    {2, 0, 2, kTwoRank, -1},       // 2: pair
+    {1, 0, 1, kAceRank, -1},       // 3: straight
+    {2, 0, 2, kAceRank, -1},       // 4: pair run
+    {3, 0, 3, kAceRank, 3},        // 5: triples
+    {3, 1, 4, kAceRank, 4},        // 6: triples with single cards
+    {},                            // 7
+    {4, 1, 6, kTwoRank, -1},       // 8: four with two
+    {},                            // 9
+    {4, 0, 4, kTwoRank, -1},       // 10: soft bomb
+    {4, 0, 4, kTwoRank, -1},       // 11: hard bomb
+    {},                            // 12 and up: nothing of the kind itself
+    {},
+    {},
+    {},
+}};
 
-std::optional<KindSearch> KindSearchOf(PlayKind kind, int countToBeat) {
-    switch (KindNumber(kind)) {
-        case 1:
-            return KindSearch{0, 0, kBigJokerRank};
-        case 2:
-            return KindSearch{0, 0, kTwoRank};
-        case 3:
-        case 4:
-            return KindSearch{0, 0, kAceRank};
-        case 5:
-            return KindSearch{0, 0, countToBeat == 3 ? kTwoRank : kAceRank};
-        case 6:
-            return KindSearch{1, 1, countToBeat == 4 ? kTwoRank : kAceRank};
-        case 8:
-            return KindSearch{1, 2, kTwoRank};
-        case 10:
-        case 11:
-            return KindSearch{0, 0, kTwoRank};
-        default:
-            return std::nullopt;  // 7, 9 and the rest: no search of the kind itself
+// The starts s of runs of `units` ranks (1..31) that all lie in `usable`: the runs are pieced
+// together from runs of 1, 2, 4, 8 and 16 ranks, a fixed five steps with no branch.
+std::uint32_t RunStartsOf(std::uint32_t usable, int units) {
+    std::uint32_t starts = ~0U;
+    std::uint32_t block = usable;  // starts of runs of 2^bit usable ranks
+    int covered = 0;
+    for (int bit = 0; bit < 5; ++bit) {
+        const std::uint32_t wanted = static_cast<std::uint32_t>(units) >> bit & 1U;
+        starts &= (block >> covered) | (wanted - 1);
+        covered += static_cast<int>(wanted << bit);
+        block &= block >> (1 << bit);
     }
+    return starts;
 }
 
 // The lowest unit of the play to beat, plus one; 3 when no rank occurs exactly group times.
-int MinStartOf(std::span<const std::int16_t> ranksToBeat, int group) {
-    std::array<int, kHistogramSize> times{};
-    bool onScale = true;
-    for (std::int16_t rank : ranksToBeat) {
-        if (rank < 0 || rank >= kHistogramSize) {
-            onScale = false;
-            break;
-        }
-        ++times[static_cast<std::size_t>(rank)];
-    }
+int MinStartOffScale(std::span<const std::int16_t> ranksToBeat, int group) {
+    // Ranks from outside may be anything: count each one the slow way.
     int lowest = 0;
     bool found = false;
-    if (onScale) {
-        for (int r = 0; r < kHistogramSize && !found; ++r) {
-            found = times[static_cast<std::size_t>(r)] == group;
-            lowest = r;
+    for (std::int16_t rank : ranksToBeat) {
+        if (found && rank >= lowest) {
+            continue;
         }
-    } else {
-        // Ranks from outside may be anything: count each one the slow way.
-        for (std::int16_t rank : ranksToBeat) {
-            if (found && rank >= lowest) {
-                continue;
-            }
-            int count = 0;
-            for (std::int16_t other : ranksToBeat) {
-                count += other == rank ? 1 : 0;
-            }
-            if (count == group) {
-                lowest = rank;
-                found = true;
-            }
+        int count = 0;
+        for (std::int16_t other : ranksToBeat) {
+            count += other == rank ? 1 : 0;
+        }
+        if (count == group) {
+            lowest = rank;
+            found = true;
         }
     }
     // A start below 3 would read the wild-card entry of the histogram.
     return found ? std::max(lowest + 1, kLowestRank) : kLowestRank;
 }
 
-// The hand histogram with its card count and, for c = 0..4, the ranks holding c natural cards
-// or more.
+int MinStartOf(std::span<const std::int16_t> ranksToBeat, int group) {
+    // seen[c]: the ranks 0..17 met c times or more so far (c = 1..5); kept in registers, with
+    // no counter in memory.
+    std::uint32_t once = 0;
+    std::uint32_t twice = 0;
+    std::uint32_t thrice = 0;
+    std::uint32_t fourTimes = 0;
+    std::uint32_t fiveTimes = 0;
+    for (std::int16_t rank : ranksToBeat) {
+        if (static_cast<std::uint16_t>(rank) >= kHistogramSize) {
+            return MinStartOffScale(ranksToBeat, group);
+        }
+        const std::uint32_t bit = 1U << rank;
+        fiveTimes |= fourTimes & bit;
+        fourTimes |= thrice & bit;
+        thrice |= twice & bit;
+        twice |= once & bit;
+        once |= bit;
+    }
+    const std::array<std::uint32_t, 6> seen = {~0U, once, twice, thrice, fourTimes, fiveTimes};
+    const std::size_t g = static_cast<std::size_t>(std::clamp(group, 1, 4));
+    const std::uint32_t exactly = seen[g] & ~seen[g + 1];
+    const int lowest = std::countr_zero(exactly | 1U << 31);
+    return lowest < kHistogramSize ? std::max(lowest + 1, kLowestRank) : kLowestRank;
+}
+
+// Eight counters of one byte each, lane i in bits 8i .. 8i + 7.
+using ByteLanes = std::uint64_t;
+inline constexpr ByteLanes kEachLane = 0x0101010101010101;
+inline constexpr ByteLanes kLaneTops = 0x8080808080808080;
+
+// Bit i set where lane i holds at least `least` (every lane below 128).
+std::uint32_t LanesAtLeast(ByteLanes lanes, int least) {
+    const ByteLanes tops = (lanes + kEachLane * static_cast<ByteLanes>(0x80 - least)) & kLaneTops;
+    // The multiplier moves the top bit of lane i to bit 56 + i, without carries.
+    return static_cast<std::uint32_t>(((tops >> 7) * 0x0102040810204080) >> 56);
+}
+
+// The hand in two words of byte lanes: ranks 3..10 in `low`; ranks 11..17 and, in the top lane,
+// the wild cards in `high`. Counting in registers keeps the card loop free of memory round trips.
+struct HandLanes {
+    ByteLanes low = 0;
+    ByteLanes high = 0;
+};
+inline constexpr int kHighFirstRank = kLowestRank + 8;
+inline constexpr int kWildLaneShift = 56;
+
+// What the search reads of a hand: natural cards by rank, wild cards, cards in all, and for
+// c = 0..5 the ranks 3..17 holding c natural cards or more.
 struct HandTally {
-    Histogram h{};
+    // Entry r (3..17) the natural cards of rank r, at most kCountCeiling; the rest unused.
+    std::array<std::uint8_t, 24> naturals{};
+    int wild = 0;
     int cards = 0;
-    std::array<std::uint32_t, kMaxWildCards + 1> ranksWithAtLeast{};
+    std::array<std::uint32_t, kMaxWildCards + 2> ranksWithAtLeast{};
 };
 
-HandTally TallyHand(const Histogram &h) {
-    HandTally tally;
-    tally.h = h;
-    for (std::int16_t count : h) {
-        tally.cards += count;
+// Higher than any group a search asks for (a group never exceeds kMaxCards), below 128 for the
+// byte lanes.
+inline constexpr int kCountCeiling = kMaxCards + 1;
+
+void StoreLanes(ByteLanes lanes, std::uint8_t *bytes) {
+    if constexpr (std::endian::native == std::endian::big) {
+        lanes = __builtin_bswap64(lanes);
     }
+    std::memcpy(bytes, &lanes, sizeof lanes);
+}
+
+HandTally TallyOf(HandLanes lanes, int cards) {
+    HandTally tally;
+    tally.wild = static_cast<int>(lanes.high >> kWildLaneShift);
+    tally.cards = cards;
+    lanes.high &= ~(ByteLanes{0xFF} << kWildLaneShift);
+    StoreLanes(lanes.low, tally.naturals.data() + kLowestRank);
+    StoreLanes(lanes.high, tally.naturals.data() + kHighFirstRank);
     tally.ranksWithAtLeast[0] = kAllRanks;
-    for (int r = kLowestRank; r <= kBigJokerRank; ++r) {
-        const int count = std::min<int>(h[static_cast<std::size_t>(r)], kMaxWildCards);
-        for (int c = 1; c <= count; ++c) {
-            tally.ranksWithAtLeast[static_cast<std::size_t>(c)] |= 1U << r;
-        }
+    for (int c = 1; c <= kMaxWildCards + 1; ++c) {
+        tally.ranksWithAtLeast[static_cast<std::size_t>(c)] =
+            LanesAtLeast(lanes.low, c) << kLowestRank | LanesAtLeast(lanes.high, c)
+                                                            << kHighFirstRank;
     }
     return tally;
 }
 
+// What one card adds to the lanes, by bits 8..16 of its value (Rank and the lowest bit of
+// WildFlag); a card with any of the next three WildFlag bits set is neither natural nor wild and
+// reads entry 0, which adds nothing.
+inline constexpr auto kCardLanes = [] {
+    std::array<HandLanes, 512> lanes{};
+    for (std::size_t key = 0; key < lanes.size(); ++key) {
+        const int rank = static_cast<int>(key & 0xFF);
+        if (key >> 8 == 1) {
+            lanes[key].high = ByteLanes{1} << kWildLaneShift;
+        } else if (rank >= kLowestRank && rank < kHighFirstRank) {
+            lanes[key].low = ByteLanes{1} << (8 * (rank - kLowestRank));
+        } else if (rank >= kHighFirstRank && rank <= kBigJokerRank) {
+            lanes[key].high = ByteLanes{1} << (8 * (rank - kHighFirstRank));
+        }
+    }
+    return lanes;
+}();
+
+HandTally TallyCards(std::span<const CardCode> hand) {
+    HandLanes lanes;
+    for (CardCode card : hand) {
+        const std::size_t key = (card >> 17 & 7) == 0 ? card >> 8 & 0x1FF : 0;
+        lanes.low += kCardLanes[key].low;
+        lanes.high += kCardLanes[key].high;
+    }
+    // At most 20 cards: no lane and no partial sum of the multiplication passes 255.
+    const int cards = static_cast<int>(((lanes.low + lanes.high) * kEachLane) >> 56);
+    return TallyOf(lanes, cards);
+}
+
+HandTally TallyHistogram(const Histogram &h) {
+    HandLanes lanes;
+    lanes.high = static_cast<ByteLanes>(h[0]) << kWildLaneShift;
+    int cards = 0;
+    for (std::size_t r = 0; r < h.size(); ++r) {
+        cards += h[r];
+        const auto count = static_cast<ByteLanes>(std::min<int>(h[r], kCountCeiling));
+        if (r >= kLowestRank && r < kHighFirstRank) {
+            lanes.low |= count << (8 * (r - kLowestRank));
+        } else if (r >= kHighFirstRank) {
+            lanes.high |= count << (8 * (r - kHighFirstRank));
+        }
+    }
+    return TallyOf(lanes, cards);
+}
+
+// Entry i of a run's rank entries is start + kRunOffsets[group][i] ...
+inline constexpr auto kRunOffsets = [] {
+    std::array<std::array<std::int16_t, kMaxCards>, kMaxCards + 1> offsets{};
+    for (std::size_t group = 1; group < offsets.size(); ++group) {
+        for (std::size_t i = 0; i < kMaxCards; ++i) {
+            offsets[group][i] = static_cast<std::int16_t>(i / group);
+        }
+    }
+    return offsets;
+}();
+
+// ... for i below the run's card count n, where kKeepEntries[n][i] keeps all bits; beyond, the
+// entry is 0.
+inline constexpr auto kKeepEntries = [] {
+    std::array<std::array<std::int16_t, kMaxCards>, kMaxCards + 1> keep{};
+    for (std::size_t n = 0; n < keep.size(); ++n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            keep[n][i] = -1;
+        }
+    }
+    return keep;
+}();
+
+// The rank entries of a run from start s: a fixed-length loop the compiler turns into a few
+// vector operations.
+void WriteRunEntries(Reading &row, int s, const std::array<std::int16_t, kMaxCards> &offsets,
+                     const std::array<std::int16_t, kMaxCards> &keep) {
+    for (std::size_t i = 0; i < kMaxCards; ++i) {
+        row[kFirstRankEntry + i] = static_cast<std::int16_t>((s + offsets[i]) & keep[i]);
+    }
+}
+
+// The four wild entries of a row at once: `value` holds them as 16-bit fields, lowest first.
+void WriteWildEntries(Reading &row, std::uint64_t value) {
+    for (std::size_t i = 0; i < kMaxWildCards; ++i) {
+        row[kFirstWildEntry + i] = static_cast<std::int16_t>(value >> (16 * i));
+    }
+}
+
+// Wild readings of one rank: kSameRank[n] * rank repeats the rank in the first n fields.
+inline constexpr std::array<std::uint64_t, kMaxWildCards + 1> kSameRank = {
+    0, 0x1, 0x10001, 0x100010001, 0x1000100010001};
+
+// Where the next candidate goes, or nullptr when the search already holds kMaxSearchHints.
+Reading *NextRow(HintTable &table) {
+    if (table.count >= kMaxSearchHints) {
+        return nullptr;
+    }
+    return &table.rows[static_cast<std::size_t>(table.count++)];
+}
+
+// A run start the quick mask test cannot settle: each rank of the run the slow way. Collects the
+// wild readings and the wild cards left; false when the start does not fit.
+bool FitRankByRank(const HintShape &shape, const HandTally &tally, int s, bool wildOwnGroup,
+                   int wildRank, std::uint64_t &wildReadings, int &used, int &wildLeft) {
+    const int group = shape.group;
+    for (int r = s; r < s + shape.units; ++r) {
+        int have = tally.naturals[static_cast<std::size_t>(r)];
+        if (wildOwnGroup && r == wildRank) {
+            // Wild cards enough for the whole group stand for their own rank.
+            have = tally.wild;
+            wildLeft = 0;
+        }
+        if (shape.units == 1 && have == 0) {
+            return false;  // a lone group needs at least one natural card of its rank
+        }
+        const int left = have - group;
+        if (left >= 0) {
+            if (shape.kind == PlayKind::SoftBomb && left == 0) {
+                return false;  // four natural cards are a hard bomb
+            }
+        } else {
+            wildLeft += left;
+            if (shape.kind == PlayKind::HardBomb || wildLeft < 0) {
+                return false;
+            }
+            for (int i = 0; i < -left; ++i) {
+                wildReadings |= static_cast<std::uint64_t>(r) << (16 * used++);
+            }
+        }
+    }
+    return true;
+}
+
+// Attaches single cards to a run in `row` (run entries written, the rest 0): natural cards of
+// the lowest ranks outside the run, then wild cards standing for the lowest ranks still free.
+// False when the hand cannot attach enough.
+bool Attach(const HintShape &shape, const HandTally &tally, int s, Reading &row,
+            std::uint64_t &wildReadings, int used, int wildLeft) {
+    const int count = shape.count;
+    // Every rank of the run is taken, so that no attachment or wild single joins it.
+    std::uint32_t taken = ((1U << shape.units) - 1) << s;
+    int pos = shape.group * shape.units;
+    std::uint32_t singles = tally.ranksWithAtLeast[1] & ~taken;
+    for (; singles != 0 && pos < count; singles &= singles - 1) {
+        const int r = std::countr_zero(singles);
+        taken |= 1U << r;
+        row[static_cast<std::size_t>(kFirstRankEntry + pos++)] = static_cast<std::int16_t>(r);
+    }
+    if (pos + wildLeft < count) {
+        return false;
+    }
+    while (pos < count) {
+        // The jokers are never reached: a candidate holds at most 13 distinct ranks.
+        const int r = std::countr_zero(~taken & ~((1U << kLowestRank) - 1));
+        if (r > kTwoRank || used >= kMaxWildCards) {
+            return false;
+        }
+        taken |= 1U << r;
+        wildReadings |= static_cast<std::uint64_t>(r) << (16 * used++);
+        row[static_cast<std::size_t>(kFirstRankEntry + pos++)] = static_cast<std::int16_t>(r);
+    }
+    return true;
+}
+
 bool SearchHand(const HintShape &shape, const HandTally &tally, int wildRank, HintTable &table) {
-    const Histogram &h = tally.h;
     const int count = shape.count;
     const int group = shape.group;
     const int units = shape.units;
@@ -128,104 +330,156 @@ bool SearchHand(const HintShape &shape, const HandTally &tally, int wildRank, Hi
         tally.cards < count) {
         return true;
     }
+    const std::array<std::uint32_t, kMaxWildCards + 2> &atLeast = tally.ranksWithAtLeast;
     const int firstStart = std::max(shape.minStart, kLowestRank);
     const int lastStart = std::min(shape.topRank, kBigJokerRank) - units + 1;
     // A rank can only stand in the run when the wild cards can make it up to the group, and a
     // lone group needs a natural card of its rank, or wild cards enough to stand for their own.
-    const int least = std::clamp(std::max(group - h[0], units == 1 ? 1 : 0), 0, kMaxWildCards);
-    std::uint32_t usable = tally.ranksWithAtLeast[static_cast<std::size_t>(least)];
-    if (units == 1 && h[0] == group && wildRank >= kLowestRank && wildRank <= kBigJokerRank) {
-        usable |= 1U << wildRank;
+    const int least =
+        std::clamp(std::max(group - tally.wild, units == 1 ? 1 : 0), 0, kMaxWildCards);
+    std::uint32_t usable = atLeast[static_cast<std::size_t>(least)];
+    const bool wildOwnGroup = units == 1 && tally.wild == group;
+    std::uint32_t ownRank = 0;
+    if (wildOwnGroup && wildRank >= kLowestRank && wildRank <= kBigJokerRank) {
+        ownRank = 1U << wildRank;
+        usable |= ownRank;
     }
-    std::uint32_t starts = RunStarts(usable, units, firstStart, lastStart);
-    for (; starts != 0; starts &= starts - 1) {
+    const bool soft = shape.kind == PlayKind::SoftBomb;
+    const bool hard = shape.kind == PlayKind::HardBomb;
+    // Groups of up to four cards are settled with the rank masks; larger ones (only from
+    // HintSearch) rank by rank.
+    const bool quick = group <= kMaxWildCards;
+    std::uint32_t whole = 0;    // ranks holding the group in natural cards
+    std::uint32_t exactly = 0;  // ranks holding exactly the group
+    if (quick) {
+        whole = atLeast[static_cast<std::size_t>(group)];
+        exactly = whole & ~atLeast[static_cast<std::size_t>(group) + 1];
+    }
+    if (quick && units == 1) {
+        // A lone group: every usable rank fits, save that a hard bomb takes no wild card, a soft
+        // one needs one (or more than four natural cards), and the rank the wild cards stand for
+        // on their own fits unless the group is a soft bomb.
+        usable &= ~ownRank;
+        usable &= hard ? whole : soft ? ~exactly : ~0U;
+        usable |= soft ? 0 : ownRank;
+    }
+    const std::array<std::int16_t, kMaxCards> &offsets =
+        kRunOffsets[static_cast<std::size_t>(group)];
+    const std::array<std::int16_t, kMaxCards> &keep =
+        kKeepEntries[static_cast<std::size_t>(group * units)];
+    if (firstStart > lastStart) {
+        return true;
+    }
+    for (std::uint32_t starts = RunStartsOf(usable, units) & RanksFromTo(firstStart, lastStart);
+         starts != 0; starts &= starts - 1) {
         const int s = std::countr_zero(starts);
-        int wildLeft = h[0];
-        std::array<std::int16_t, kMaxWildCards> wildReadings{};
+        std::uint64_t wildReadings = 0;
         int used = 0;
-        std::uint32_t taken = 0;
-        bool fits = true;
-        for (int r = s; r < s + units; ++r) {
-            int have = h[static_cast<std::size_t>(r)];
-            if (units == 1 && h[0] == group && r == wildRank) {
+        int wildLeft = tally.wild;
+        if (quick && units == 1) {
+            const int have = tally.naturals[static_cast<std::size_t>(s)];
+            used = std::max(group - have, 0);
+            wildLeft -= used;
+            if ((ownRank >> s & 1U) != 0) {
                 // Wild cards enough for the whole group stand for their own rank.
-                have = h[0];
+                used = 0;
                 wildLeft = 0;
             }
-            if (units == 1 && have == 0) {
-                fits = false;  // a lone group needs at least one natural card of its rank
-                break;
+            wildReadings =
+                kSameRank[static_cast<std::size_t>(used)] * static_cast<std::uint64_t>(s);
+        } else if (quick) {
+            const std::uint32_t run = ((1U << units) - 1) << s;
+            if (soft && (run & exactly) != 0) {
+                continue;  // four natural cards are a hard bomb
             }
-            const int left = have - group;
-            if (left >= 0) {
-                if (shape.kind == PlayKind::SoftBomb && left == 0) {
-                    fits = false;  // four natural cards are a hard bomb
-                    break;
-                }
-            } else {
-                wildLeft += left;
-                if (shape.kind == PlayKind::HardBomb || wildLeft < 0) {
-                    fits = false;
-                    break;
-                }
-                for (int i = 0; i < -left; ++i) {
-                    wildReadings[static_cast<std::size_t>(used++)] = static_cast<std::int16_t>(r);
-                }
+            std::uint32_t lacking = run & ~whole;
+            if (hard && lacking != 0) {
+                continue;
             }
-            // Every rank of the run is taken, so that no attachment or wild single joins it.
-            taken |= 1U << r;
-        }
-        if (!fits) {
+            for (; lacking != 0 && used <= tally.wild; lacking &= lacking - 1) {
+                const int r = std::countr_zero(lacking);
+                const int need = group - tally.naturals[static_cast<std::size_t>(r)];
+                if (used + need <= kMaxWildCards) {
+                    wildReadings |=
+                        kSameRank[static_cast<std::size_t>(need)] * static_cast<std::uint64_t>(r)
+                        << (16 * used);
+                }
+                used += need;
+            }
+            if (used > tally.wild) {
+                continue;
+            }
+            wildLeft -= used;
+        } else if (!FitRankByRank(shape, tally, s, wildOwnGroup, wildRank, wildReadings, used,
+                                  wildLeft)) {
             continue;
         }
-        std::array<std::int16_t, kMaxCards> entries{};
-        int pos = 0;
-        for (int r = s; r < s + units; ++r) {
-            for (int g = 0; g < group; ++g) {
-                entries[static_cast<std::size_t>(pos++)] = static_cast<std::int16_t>(r);
+        if (shape.attachWidth == 0) {
+            Reading *row = NextRow(table);
+            if (row == nullptr) {
+                return false;
             }
+            (*row)[0] = static_cast<std::int16_t>(shape.kind);
+            WriteWildEntries(*row, wildReadings);
+            WriteRunEntries(*row, s, offsets, keep);
+            continue;
         }
-        if (shape.attachWidth != 0) {
-            std::uint32_t singles = tally.ranksWithAtLeast[1] & ~taken;
-            for (; singles != 0 && pos < count; singles &= singles - 1) {
-                const int r = std::countr_zero(singles);
-                taken |= 1U << r;
-                entries[static_cast<std::size_t>(pos++)] = static_cast<std::int16_t>(r);
-            }
-            if (pos + wildLeft < count) {
-                continue;
-            }
-            while (pos < count) {
-                // The jokers are never reached: a candidate holds at most 13 distinct ranks.
-                const int r = std::countr_zero(~taken & ~((1U << kLowestRank) - 1));
-                if (r > kTwoRank || used >= kMaxWildCards) {
-                    fits = false;
-                    break;
-                }
-                taken |= 1U << r;
-                wildReadings[static_cast<std::size_t>(used++)] = static_cast<std::int16_t>(r);
-                entries[static_cast<std::size_t>(pos++)] = static_cast<std::int16_t>(r);
-            }
-            if (!fits) {
-                continue;
-            }
+        Reading row;
+        row[0] = static_cast<std::int16_t>(shape.kind);
+        WriteRunEntries(row, s, offsets, keep);
+        if (!Attach(shape, tally, s, row, wildReadings, used, wildLeft)) {
+            continue;
         }
-        if (table.count >= kMaxSearchHints) {
+        WriteWildEntries(row, wildReadings);
+        Reading *next = NextRow(table);
+        if (next == nullptr) {
             return false;
         }
-        Reading &row = table.rows[static_cast<std::size_t>(table.count++)];
-        row = {};
-        row[0] = static_cast<std::int16_t>(shape.kind);
-        for (int i = 0; i < used; ++i) {
-            row[static_cast<std::size_t>(kFirstWildEntry + i)] =
-                wildReadings[static_cast<std::size_t>(i)];
-        }
-        for (int p = 0; p < pos; ++p) {
-            row[static_cast<std::size_t>(kFirstRankEntry + p)] =
-                entries[static_cast<std::size_t>(p)];
-        }
+        *next = row;
     }
     return true;
+}
+
+// The bombs of four cards, ascending: `ranks` those that fit, a soft bomb made up to four with
+// wild cards.
+bool AppendBombs(PlayKind kind, std::uint32_t ranks, const HandTally &tally, HintTable &table) {
+    for (; ranks != 0; ranks &= ranks - 1) {
+        const int r = std::countr_zero(ranks);
+        Reading *row = NextRow(table);
+        if (row == nullptr) {
+            return false;
+        }
+        const auto rank = static_cast<std::uint64_t>(r);
+        const int have = tally.naturals[static_cast<std::size_t>(r)];
+        const int wild = kind == PlayKind::SoftBomb ? std::max(4 - have, 0) : 0;
+        (*row)[0] = static_cast<std::int16_t>(kind);
+        WriteWildEntries(*row, kSameRank[static_cast<std::size_t>(wild)] * rank);
+        WriteRunEntries(*row, r, kRunOffsets[4], kKeepEntries[4]);
+    }
+    return true;
+}
+
+// The search of SearchHand for the soft bombs (SoftBomb, 4 cards, ranks 3..2) as one mask: a
+// rank with one to three natural cards that the wild cards make up to four, or more than four
+// natural cards. Four wild cards stand for their own rank, which makes that rank a hard bomb.
+std::uint32_t SoftBombRanks(const HandTally &tally, int wildRank) {
+    const std::array<std::uint32_t, kMaxWildCards + 2> &atLeast = tally.ranksWithAtLeast;
+    const int least = std::max(4 - tally.wild, 1);
+    std::uint32_t ranks = (atLeast[static_cast<std::size_t>(least)] & ~atLeast[4]) | atLeast[5];
+    if (tally.wild == 4 && wildRank >= kLowestRank && wildRank <= kBigJokerRank) {
+        ranks &= ~(1U << wildRank);
+    }
+    return ranks & kNaturalRanks;
+}
+
+// The same for the hard bombs (HardBomb, 4 cards, ranks 3..2): four natural cards or more, or
+// four wild cards standing for their own rank.
+std::uint32_t HardBombRanks(const HandTally &tally, int wildRank) {
+    std::uint32_t ranks = tally.ranksWithAtLeast[4];
+    if (tally.wild == 4 && wildRank >= kLowestRank && wildRank <= kBigJokerRank) {
+        ranks |= 1U << wildRank;
+    }
+    return ranks & kNaturalRanks;
 }
 
 }  // namespace
@@ -237,7 +491,7 @@ bool HintSearch(const HintShape &shape, const Histogram &hand, int wildRank, Hin
     if (!plausible || table.count < 0) {
         return true;
     }
-    return SearchHand(shape, TallyHand(hand), wildRank, table);
+    return SearchHand(shape, TallyHistogram(hand), wildRank, table);
 }
 
 void BuildHints(PlayKind kindToBeat, std::span<const std::int16_t> ranksToBeat,
@@ -247,47 +501,29 @@ void BuildHints(PlayKind kindToBeat, std::span<const std::int16_t> ranksToBeat,
         ranksToBeat.size() > static_cast<std::size_t>(kMaxCards)) {
         return;
     }
-    HandTally tally;
-    Histogram &h = tally.h;
-    tally.ranksWithAtLeast[0] = kAllRanks;
-    for (CardCode card : hand) {
-        const int rank = RankOf(card);
-        if (IsWild(card)) {
-            ++h[0];
-        } else if (IsNatural(card) && rank >= kLowestRank && rank <= kBigJokerRank) {
-            const int count = ++h[static_cast<std::size_t>(rank)];
-            if (count <= kMaxWildCards) {
-                tally.ranksWithAtLeast[static_cast<std::size_t>(count)] |= 1U << rank;
-            }
-        } else {
-            continue;
-        }
-        ++tally.cards;
-    }
-    if (h[0] > kMaxWildCards) {
+    const HandTally tally = TallyCards(hand);
+    if (tally.wild > kMaxWildCards) {
         return;
     }
     const int number = KindNumber(kindToBeat);
-    const int group = GroupOf(kindToBeat);
-    const int minStart = MinStartOf(ranksToBeat, group);
-    const int countToBeat = static_cast<int>(ranksToBeat.size());
     bool going = true;
-    if (number <= 11) {
-        if (const std::optional<KindSearch> search = KindSearchOf(kindToBeat, countToBeat)) {
-            const int units = countToBeat / (group + search->attachWidth * search->singlesPerUnit);
-            going = SearchHand({kindToBeat, countToBeat, group, search->attachWidth, units,
-                                minStart, search->topRank},
-                               tally, wildRank, table);
-        }
+    const KindSearch search = number >= 0 && number < static_cast<int>(kKindSearches.size())
+                                  ? kKindSearches[static_cast<std::size_t>(number)]
+                                  : KindSearch{};
+    if (search.group != 0) {
+        const int countToBeat = static_cast<int>(ranksToBeat.size());
+        going = SearchHand({kindToBeat, countToBeat, search.group, search.attachWidth,
+                            countToBeat / search.unitWidth, MinStartOf(ranksToBeat, search.group),
+                            countToBeat == search.loneCount ? kTwoRank : search.topRank},
+                           tally, wildRank, table);
     }
     if (going && number < 10) {
-        going = SearchHand({PlayKind::SoftBomb, 4, 4, 0, 1, kLowestRank, kTwoRank}, tally, wildRank,
-                           table);
+        going = AppendBombs(PlayKind::SoftBomb, SoftBombRanks(tally, wildRank), tally, table);
     }
     if (going && number <= 10) {
-        SearchHand({PlayKind::HardBomb, 4, 4, 0, 1, kLowestRank, kTwoRank}, tally, wildRank, table);
+        AppendBombs(PlayKind::HardBomb, HardBombRanks(tally, wildRank), tally, table);
     }
-    if (number <= 11 && h[kSmallJokerRank] > 0 && h[kBigJokerRank] > 0) {
+    if (number <= 11 && (tally.ranksWithAtLeast[1] >> kSmallJokerRank & 3U) == 3U) {
         Reading &row = table.rows[static_cast<std::size_t>(table.count++)];
         row = {};
         row[0] = static_cast<std::int16_t>(PlayKind::Rocket);
