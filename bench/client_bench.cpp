@@ -88,16 +88,28 @@ public:
             const auto start = Watch::now();
             onTick();
             if (packet) {
-                samples.push_back(
-                    std::chrono::duration<double, std::micro>(Watch::now() - start).count());
+                const double took =
+                    std::chrono::duration<double, std::micro>(Watch::now() - start).count();
+                samples.push_back(took);
+                if (took > kSlowTick) {
+                    slow.push_back({client->net.DispatchBuffer[tw::protocol::kMsgTypeAt], took});
+                }
             }
         });
     }
     tw::platform::Milliseconds Now() const override { return inner_.Now(); }
     tw::platform::TimeOfDay LocalTime() const override { return inner_.LocalTime(); }
 
+    // A tick over the target, with the message type of its Packet.
+    static constexpr double kSlowTick = 500;  // microseconds
+    struct Slow {
+        int msgType;
+        double took;
+    };
+
     tw::Client *client = nullptr;
     std::vector<double> samples;  // microseconds
+    std::vector<Slow> slow;
 
 private:
     tw::platform::Clock &inner_;
@@ -204,6 +216,11 @@ int main(int argc, char *argv[]) {
     std::fprintf(out, "pictures loaded: %zu; peak resident memory %.1f MB (now %.1f MB)\n",
                  pictures.size(), StatusKilobytes("VmHWM:") / 1024.0,
                  StatusKilobytes("VmRSS:") / 1024.0);
+    std::fprintf(out, "ticks over %.1f ms (message type: us):", TimedClock::kSlowTick / 1e3);
+    for (const TimedClock::Slow &tick : clock.slow) {
+        std::fprintf(out, " %d: %.0f", tick.msgType, tick.took);
+    }
+    std::fprintf(out, "\n");
     std::fclose(out);
     std::_Exit(gamesOver == games ? 0 : 1);
 }

@@ -31,7 +31,7 @@ TW_BENCH_GAMES=$games TW_BENCH_OUT=$out \
   >/dev/null 2>&1 & pids+=($!)
 
 deadline=$((SECONDS + 120 * games + 60))
-until [ -s "$out" ] && [ "$(wc -l <"$out")" -ge 3 ]; do
+until [ -s "$out" ] && [ "$(wc -l <"$out")" -ge 4 ]; do
   if [ "$SECONDS" -gt "$deadline" ]; then
     echo "client_bench: no figures in time" >&2
     exit 1
