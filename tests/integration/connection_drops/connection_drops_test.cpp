@@ -52,15 +52,24 @@ struct DropCase {
     int DroppedReconnects;
 };
 
-// Seed 5 gives the person a call prompt and a kick offer, and bots that
-// play before the person's turns.
+// After the sheet there is no game to resume.
+bool EndsAtTheSheet(const DropCase &row) {
+    return QString(row.Moments).split(',').contains("sheet");
+}
+
+// Seed 5: a bot becomes the landlord at once, the person is offered a kick,
+// and its turns follow the bots' plays. A moment that comes while the line is down waits for its
+// next chance, so one game carries several drops in a row (landlord, play, queued, turn). Every row
+// drops early: a client still starting up on a busy machine may count its first prompt's seconds
+// slowly, and a reconnect restarts the server's patience with it.
 const DropCase kCases[] = {
-    {"deal", "deal", "call", "5", 1, 0},     {"call", "call", "call", "5", 1, 0},
-    {"bid", "bid", "points", "5", 1, 0},     {"landlord", "landlord", "call", "5", 1, 0},
-    {"kick", "kick", "call", "5", 1, 0},     {"play", "play", "call", "5", 1, 0},
-    {"turn", "turn", "call", "5", 1, 0},     {"chat", "chat", "call", "5", 1, 0},
-    {"queued", "queued", "call", "5", 1, 0}, {"resume", "kick,resume", "call", "5", 2, 1},
-    {"sheet", "sheet", "call", "5", 0, 0},
+    {"deal", "deal", "call", "5", 1, 0},
+    {"call", "call", "call", "5", 1, 0},
+    {"chat", "chat", "call", "5", 1, 0},
+    {"in play", "landlord,play,turn,queued", "call", "5", 4, 0},
+    {"resume", "kick,resume", "call", "5", 2, 1},
+    {"bid", "bid", "points", "5", 1, 0},
+    {"sheet", "deal,sheet", "call", "5", 1, 0},
 };
 
 QRegularExpression Line(const QString &pattern) {
@@ -131,18 +140,18 @@ struct Table {
                 return std::nullopt;
             }
         }
-        if (Row.Lost == 0) {
+        const auto reconnects = log.Matching(kReconnected);
+        if (log.CountOf(kLost) != static_cast<std::size_t>(Row.Lost) ||
+            reconnects.size() != static_cast<std::size_t>(Row.Lost - Row.DroppedReconnects)) {
+            return std::nullopt;
+        }
+        if (EndsAtTheSheet(Row)) {
             const auto left =
                 log.Matching(Line(QString(kLoginId) + " leaves seat \\d at table \\d+"));
             if (left.size() != 1 || RestoresHeard() == 0) {
                 return std::nullopt;
             }
             return left[0];
-        }
-        const auto reconnects = log.Matching(kReconnected);
-        if (log.CountOf(kLost) != static_cast<std::size_t>(Row.Lost) ||
-            reconnects.size() != static_cast<std::size_t>(Row.Lost - Row.DroppedReconnects)) {
-            return std::nullopt;
         }
         const auto sheets = log.Matching(kSheetLogged);
         const auto sheet = std::find_if(sheets.begin(), sheets.end(),
@@ -228,8 +237,11 @@ void ExpectEachDropRiddenOut(const Table &table, const std::string &transcript) 
     for (const QString &moment : MomentsOf(table.Row)) {
         const auto at = server.Matching(Dropped(moment));
         ASSERT_EQ(at.size(), 1u) << moment.toStdString() << "\n" << transcript;
-        drops.push_back(at[0]);
+        if (moment != "sheet") {
+            drops.push_back(at[0]);
+        }
     }
+    std::sort(drops.begin(), drops.end());
     const auto lost = server.Matching(kLost);
     const auto reconnects = server.Matching(kReconnected);
     ASSERT_EQ(lost.size(), drops.size()) << transcript;
@@ -320,26 +332,36 @@ TEST(ConnectionDropTest, AtEveryPacketOfAGameTheClientReconnectsAndFinishesTheGa
         ExpectEachPromptAnsweredOnceByTheClient(*table->Server, transcript);
         ExpectNothingRefused(*table->Server, transcript);
         ExpectCardsConserved(*table->Server, transcript);
-        if (table->Row.Lost == 0) {
+        ExpectEachDropRiddenOut(*table, transcript);
+        if (EndsAtTheSheet(table->Row)) {
             // After the sheet there is no game to resume: the table goes back
             // to the hall, and the client never tries to reconnect.
-            EXPECT_EQ(table->Server->CountOf(Line("reconnect of .*")), 0u) << transcript;
-            continue;
+            const auto sheetDrop = table->Server->Matching(Dropped("sheet"));
+            const auto reconnects = table->Server->Matching(Line("reconnect of .*"));
+            ASSERT_EQ(sheetDrop.size(), 1u) << transcript;
+            EXPECT_TRUE(std::none_of(reconnects.begin(), reconnects.end(), [&](std::size_t at) {
+                return at > sheetDrop[0];
+            })) << transcript;
         }
-        ExpectEachDropRiddenOut(*table, transcript);
-        if (std::string(table->Row.Name) == "queued") {
+        if (QString(table->Row.Moments).split(',').contains("queued")) {
             // The answer that was on its way was taken once, while the line
             // was down, and reached the client with the catch-up.
-            const auto lost = table->Server->Matching(kLost);
-            const auto reconnects = table->Server->Matching(kReconnected);
+            const ServerRun &server = *table->Server;
+            const std::size_t queued = server.Matching(Dropped("queued")).at(0);
+            const auto after = [&](const QRegularExpression &pattern, std::size_t from) {
+                const auto found = server.Matching(pattern);
+                const auto next = std::find_if(found.begin(), found.end(),
+                                               [&](std::size_t at) { return at > from; });
+                return next == found.end() ? server.lines.size() : *next;
+            };
+            const std::size_t lost = after(kLost, queued);
+            const std::size_t reconnect = after(kReconnected, lost);
+            ASSERT_LT(reconnect, server.lines.size()) << transcript;
             const auto answers =
-                table->Server->Matching(Line("table \\d+ answer: " + kPerson + " play turn: .*"));
-            ASSERT_FALSE(lost.empty()) << transcript;
-            ASSERT_FALSE(reconnects.empty()) << transcript;
-            EXPECT_EQ(
-                std::count_if(answers.begin(), answers.end(),
-                              [&](std::size_t at) { return at > lost[0] && at < reconnects[0]; }),
-                1)
+                server.Matching(Line("table \\d+ answer: " + kPerson + " play turn: .*"));
+            EXPECT_EQ(std::count_if(answers.begin(), answers.end(),
+                                    [&](std::size_t at) { return at > lost && at < reconnect; }),
+                      1)
                 << transcript;
         }
     }
