@@ -12,7 +12,8 @@ file is kept as well.
     python3 scripts/record_fuzz_corpus.py --build build/dev
     python3 scripts/record_fuzz_corpus.py --build build/dev --out /tmp/corpus --games 2
 
-Each target's folder is replaced. Takes a few minutes: the client answers its
+The recorded seeds of each target are replaced; seeds written by hand
+(named hand-*) stay. Takes a few minutes: the client answers its
 own prompts when its clock runs out.
 """
 
@@ -189,8 +190,11 @@ def write_corpus(out, target, files):
     if not files:
         print(f"record: {target}: nothing recorded, folder kept as it is", file=sys.stderr)
         return
-    shutil.rmtree(folder, ignore_errors=True)
-    folder.mkdir(parents=True)
+    # Seeds written by hand ("hand-*") stay; everything recorded is replaced.
+    folder.mkdir(parents=True, exist_ok=True)
+    for old in folder.iterdir():
+        if not old.name.startswith("hand-"):
+            old.unlink()
     seen = set()
     for name, data in files:
         if data in seen or not data:
@@ -323,6 +327,7 @@ def main():
                               stdout=client_log, stderr=client_log)
     deadline = time.monotonic() + 300 * args.games
     messaged = False
+    records_file = b""
     try:
         while time.monotonic() < deadline:
             time.sleep(0.5)
@@ -348,6 +353,9 @@ def main():
               file=sys.stderr)
         if os.environ.get("TW_RECORD_LOG"):
             print("\n".join(log), file=sys.stderr)
+        # Taken before the client leaves: a table's records go with it.
+        records = next((scratch / "state").rglob("info.lz"), None)
+        records_file = records.read_bytes() if records else b""
         send_to_table(str(folder), recording, 1, LEAVE_NOW)
         try:
             client.wait(timeout=10)
@@ -362,8 +370,6 @@ def main():
         server.kill()
         server.wait()
 
-    records = next((scratch / "state").rglob("info.lz"), None)
-    records_file = records.read_bytes() if records else b""
     for target, files in corpora(recording, start, command_lines, records_file).items():
         write_corpus(out, target, files)
     client_log.close()
