@@ -36,6 +36,10 @@ constexpr Milliseconds kTick{50};
 // A replay that needs longer than this beyond the log's own time to reach
 // a tick is stuck (a table that no longer ticks).
 constexpr Milliseconds kStuckLimit{600000};
+// An open hand's cards against a played card's size, and the height of
+// the table (at the large table's scale) its column may take.
+constexpr double kOpenHandSize = 0.62;
+constexpr int kOpenHandSpan = 400;
 // Ticks the start-up may take to send its login.
 constexpr int kStartUpTicks = 40;
 // No folder can be made under a file: the replayed client's records file
@@ -613,12 +617,27 @@ void Replay::DeriveOpenHands() {
 void Replay::CopyToDisplay() {
     CopyForm(client_->forms.MainForm, display_->MainForm);
     CopyForm(client_->forms.Score, display_->Score);
+    // The replay's table always stands in its window, whatever the logged
+    // client did with its own (minimised by the boss key, behind the hall).
+    platform::Form &table = display_->MainForm;
+    table.Visible = true;
+    table.State = platform::WindowState::Normal;
+    table.Topmost = false;
+    table.Enabled = true;
+    table.Left = 0;
+    table.Top = 0;
+    for (platform::Form *form : {&display_->MainForm, &display_->Score}) {
+        form->Topmost = false;
+        form->Opacity = 255;
+    }
 }
 
 void Replay::ShowOpenHands() {
     const Client &client = *client_;
     platform::Form &main = display_->MainForm;
-    const platform::Element &model = main("cardImage1", 0);
+    // Taken before any picture moves: cardImage1(0) may be one of them.
+    const int modelWidth = main("cardImage1", 0).Width;
+    const int modelHeight = main("cardImage1", 0).Height;
     int front = 0;
     for (const platform::Element &e : main.Elements()) {
         front = std::max(front, e.ZOrder);
@@ -637,12 +656,15 @@ void Replay::ShowOpenHands() {
         const game::HandRecord &record = client.game.Hands[static_cast<std::size_t>(v)];
         const int base = client.game.ShownCardBase[static_cast<std::size_t>(v - 1)];
         const int n = static_cast<int>(hand.size());
-        const int width = model.Width;
-        const int height = model.Height;
-        const int span = std::max(fan.Height, height * 2);
-        const int step = n > 1 ? std::min(height / 3, (span - height) / (n - 1)) : 0;
+        // Smaller than a played card, in a column down from the seat's fan,
+        // each card's corner in view.
+        const double scale = client.table.TableScale;
+        const int width = static_cast<int>(modelWidth * kOpenHandSize);
+        const int height = static_cast<int>(modelHeight * kOpenHandSize);
+        const int span = static_cast<int>(kOpenHandSpan * scale);
+        const int step = n > 1 ? std::min(height / 3, std::max(1, (span - height) / (n - 1))) : 0;
         const int left = v == 1 ? fan.Left + fan.Width - width : fan.Left;
-        const int top = fan.Top + fan.Height / 2 - (height + step * (n - 1)) / 2;
+        const int top = fan.Top;
         for (int k = 0; k < n && base + k < game::kMaxCards; ++k) {
             const int slot = record.Cards[static_cast<std::size_t>(base + k)].Slot;
             if (slot < 0 || slot >= game::kMaxCards) {
