@@ -4,8 +4,10 @@
 #include <QTimer>
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "app/help.h"
+#include "app/replay_window.h"
 #include "app/table_windows.h"
 #include "client/client.h"
 #include "net/command_line.h"
@@ -17,15 +19,26 @@ int main(int argc, char *argv[]) {
         std::fputs(tw::app::kHelpText, stdout);
         return 0;
     }
+    const bool replay = argc >= 2 && std::string_view(argv[1]) == "--replay";
+    if (replay && argc != 3) {
+        std::fputs("Usage: tarnwick --replay FILE\n", stderr);
+        return 2;
+    }
     // The web panes' engine shares OpenGL contexts with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("tarnwick");
+    if (replay) {
+        // A finished game from its log: no game hall, no server, no table.
+        return tw::app::OpenReplayWindow(argv[2]) ? QApplication::exec() : 1;
+    }
 
     tw::app::QtServices services;
     tw::Client client(services.For(tw::net::JoinArguments(argc, argv)));
     tw::app::TableWindows windows(client, app.devicePixelRatio());
     services.webPanes.SetHost(windows.main);
+    client.gameLog.Folder = tw::cards::GameLogFolder(services.desktop.StateFolder());
+    client.gameLog.OpenReplay = [](const std::string &path) { tw::app::OpenReplayWindow(path); };
 
     QTimer::singleShot(0, [&client, &services, &windows] {
         try {

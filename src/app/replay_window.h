@@ -1,0 +1,64 @@
+// The replay window: a logged game's table, step by step, with a control
+// bar to walk through it forwards and backwards, by play or by time.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "cards/replay.h"
+#include "platform/qt/art/picture_art.h"
+#include "platform/qt/form_view.h"
+
+namespace tw::app {
+
+class ReplayWindow final : public QWidget {
+public:
+    // The replay must outlive the window.
+    ReplayWindow(cards::Replay &replay, double zoom, double devicePixelRatio);
+    ~ReplayWindow() override;
+
+    // Shows the step and brings every control up to date with it.
+    void ShowStep(int step);
+
+private:
+    // Moves the replay to the step; the display's windows stay unshown:
+    // the window paints them into its own canvas.
+    void Go(int step);
+    void TogglePlay();
+    void PlayTick();
+    void Refresh();
+
+    cards::Replay &replay_;
+    platform::qt::art::PictureArt art_;
+    double zoom_;
+    // The table and the sheet as the live client's views draw them, never
+    // shown themselves: rendered into canvas_ after every step.
+    std::unique_ptr<platform::qt::FormView> table_;
+    std::unique_ptr<platform::qt::FormView> sheet_;
+    bool sheetShown_ = false;
+    QWidget *canvas_;
+    QPushButton *first_;
+    QPushButton *previous_;
+    QPushButton *play_;
+    QPushButton *next_;
+    QPushButton *last_;
+    QSlider *slider_;
+    QLabel *position_;
+    QLabel *damage_;
+    QTimer player_;
+    QElapsedTimer playing_;
+    std::uint32_t playFrom_ = 0;
+    bool updating_ = false;
+};
+
+// Opens a game log in a replay window of its own, deleted when it closes;
+// false (with the reason on standard error) when the file cannot be read.
+bool OpenReplayWindow(const std::string &path);
+
+}  // namespace tw::app
