@@ -22,6 +22,7 @@
 #include "net/protocol/score_messages.h"
 #include "net/pump.h"
 #include "net/startup.h"
+#include "platform/virtual_clock.h"
 #include "table/picture_tables.h"
 #include "table/tool_buttons.h"
 
@@ -45,83 +46,6 @@ constexpr int kStartUpTicks = 40;
 // No folder can be made under a file: the replayed client's records file
 // and anything else it would keep in its state folder go nowhere.
 constexpr const char *kNowhere = "/dev/null/tarnwick-replay";
-
-// A virtual clock that the replay moves one timer at a time.
-class ReplayClock final : public platform::Clock {
-public:
-    std::unique_ptr<platform::Timer> CreateTimer(Milliseconds interval,
-                                                 std::function<void()> onTick) override {
-        auto entry = std::make_shared<Entry>();
-        entry->Serial = nextSerial_++;
-        entry->Interval = interval;
-        entry->OnTick = std::move(onTick);
-        entries_.push_back(entry);
-        return std::make_unique<VirtualTimer>(*this, std::move(entry));
-    }
-    Milliseconds Now() const override { return now_; }
-    platform::TimeOfDay LocalTime() const override {
-        const long seconds = static_cast<long>(now_.count() / 1000);
-        return {static_cast<int>(seconds / 3600 % 24), static_cast<int>(seconds / 60 % 60),
-                static_cast<int>(seconds % 60)};
-    }
-    // Fires the timer that falls due first; false when none is running.
-    bool RunNext() {
-        Entry *due = nullptr;
-        for (auto &entry : entries_) {
-            if (entry->Alive && entry->Enabled &&
-                (due == nullptr || entry->Deadline < due->Deadline ||
-                 (entry->Deadline == due->Deadline && entry->Serial < due->Serial))) {
-                due = entry.get();
-            }
-        }
-        if (due == nullptr) {
-            return false;
-        }
-        now_ = std::max(now_, due->Deadline);
-        due->Deadline = now_ + due->Interval;
-        const std::function<void()> onTick = due->OnTick;
-        onTick();
-        std::erase_if(entries_, [](const auto &e) { return !e->Alive; });
-        return true;
-    }
-
-private:
-    struct Entry {
-        std::uint64_t Serial = 0;
-        Milliseconds Interval{0};
-        Milliseconds Deadline{0};
-        bool Enabled = false;
-        bool Alive = true;
-        std::function<void()> OnTick;
-    };
-    class VirtualTimer final : public platform::Timer {
-    public:
-        VirtualTimer(ReplayClock &clock, std::shared_ptr<Entry> entry)
-            : clock_(clock), entry_(std::move(entry)) {}
-        ~VirtualTimer() override { entry_->Alive = false; }
-        void SetInterval(Milliseconds interval) override {
-            entry_->Interval = interval;
-            if (interval.count() <= 0) {
-                entry_->Enabled = false;
-            }
-            entry_->Deadline = clock_.now_ + entry_->Interval;
-        }
-        void SetEnabled(bool enabled) override {
-            entry_->Enabled = enabled && entry_->Interval.count() > 0;
-            entry_->Deadline = clock_.now_ + entry_->Interval;
-        }
-        bool Enabled() const override { return entry_->Enabled; }
-        Milliseconds Interval() const override { return entry_->Interval; }
-
-    private:
-        ReplayClock &clock_;
-        std::shared_ptr<Entry> entry_;
-    };
-
-    Milliseconds now_{0};
-    std::uint64_t nextSerial_ = 0;
-    std::vector<std::shared_ptr<Entry>> entries_;
-};
 
 // Connected at once, to nobody: what the client writes is dropped.
 class ReplaySocket final : public platform::Socket {
@@ -291,7 +215,7 @@ public:
         return {clock, socket, windows, sound, desktop, webPanes, std::move(commandLine)};
     }
 
-    ReplayClock clock;
+    platform::VirtualClock clock;
     ReplaySocket socket;
     ReplayWindows windows;
     ReplaySound sound;

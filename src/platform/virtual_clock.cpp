@@ -1,13 +1,13 @@
 // The virtual clock.
-#include "fake_clock.h"
+#include "platform/virtual_clock.h"
 
 #include <algorithm>
 
-namespace tw::fakes {
+namespace tw::platform {
 
-class FakeClock::VirtualTimer final : public platform::Timer {
+class VirtualClock::VirtualTimer final : public Timer {
 public:
-    VirtualTimer(FakeClock &clock, std::shared_ptr<Entry> entry)
+    VirtualTimer(VirtualClock &clock, std::shared_ptr<Entry> entry)
         : clock_(clock), entry_(std::move(entry)) {}
     ~VirtualTimer() override { entry_->Alive = false; }
 
@@ -28,14 +28,14 @@ public:
 private:
     void Restart() { entry_->Deadline = clock_.now_ + entry_->Interval; }
 
-    FakeClock &clock_;
+    VirtualClock &clock_;
     std::shared_ptr<Entry> entry_;
 };
 
-FakeClock::~FakeClock() = default;
+VirtualClock::~VirtualClock() = default;
 
-std::unique_ptr<platform::Timer> FakeClock::CreateTimer(Milliseconds interval,
-                                                        std::function<void()> onTick) {
+std::unique_ptr<Timer> VirtualClock::CreateTimer(Milliseconds interval,
+                                                 std::function<void()> onTick) {
     auto entry = std::make_shared<Entry>();
     entry->Serial = nextSerial_++;
     entry->Interval = interval;
@@ -44,7 +44,13 @@ std::unique_ptr<platform::Timer> FakeClock::CreateTimer(Milliseconds interval,
     return std::make_unique<VirtualTimer>(*this, std::move(entry));
 }
 
-FakeClock::Entry *FakeClock::NextDue(Milliseconds limit) {
+TimeOfDay VirtualClock::LocalTime() const {
+    const long seconds = static_cast<long>(now_.count() / 1000);
+    return {static_cast<int>(seconds / 3600 % 24), static_cast<int>(seconds / 60 % 60),
+            static_cast<int>(seconds % 60)};
+}
+
+VirtualClock::Entry *VirtualClock::NextDue(Milliseconds limit) {
     Entry *best = nullptr;
     for (auto &entry : entries_) {
         if (!entry->Alive || !entry->Enabled || entry->Deadline > limit) {
@@ -58,25 +64,36 @@ FakeClock::Entry *FakeClock::NextDue(Milliseconds limit) {
     return best;
 }
 
-void FakeClock::Advance(Milliseconds span) {
+void VirtualClock::Fire(Entry &due) {
+    now_ = std::max(now_, due.Deadline);
+    // Re-arm before the callback so that the callback may re-time it.
+    due.Deadline = now_ + due.Interval;
+    // Keep the callback alive even if it destroys its timer.
+    const std::function<void()> onTick = due.OnTick;
+    onTick();
+    std::erase_if(entries_, [](const auto &e) { return !e->Alive; });
+}
+
+void VirtualClock::Advance(Milliseconds span) {
     const Milliseconds end = now_ + span;
     while (Entry *due = NextDue(end)) {
-        now_ = due->Deadline;
-        // Re-arm before the callback so that the callback may re-time it.
-        due->Deadline = now_ + due->Interval;
-        // Keep the entry alive even if the callback destroys its timer.
-        std::function<void()> onTick = due->OnTick;
-        onTick();
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                      [](const auto &e) { return !e->Alive; }),
-                       entries_.end());
+        Fire(*due);
     }
     now_ = end;
 }
 
-int FakeClock::EnabledTimers() const {
+bool VirtualClock::RunNext() {
+    Entry *due = NextDue(Milliseconds::max());
+    if (due == nullptr) {
+        return false;
+    }
+    Fire(*due);
+    return true;
+}
+
+int VirtualClock::EnabledTimers() const {
     return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
                                           [](const auto &e) { return e->Alive && e->Enabled; }));
 }
 
-}  // namespace tw::fakes
+}  // namespace tw::platform
