@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cards/game_log.h"
 #include "client/client.h"
@@ -102,22 +104,18 @@ std::string UnwrapRecordLine(std::string_view value) {
 }
 
 void WriteGameRecord(Client &client, int n) {
-    const net::classIniFile file = RecordsFile(client);
-    const std::string section = Section(n);
+    // One read and one write of the file for the whole sheet: the file grows
+    // with every game, and a write per key rewrote it a hundred times.
     platform::Form &score = client.forms.Score;
-    std::string lastCount;
+    std::vector<std::pair<std::string, std::string>> keys;
     for (const int list : kRecordedLists) {
         const std::vector<std::string> &lines = score("State", list).Lines;
-        lastCount = std::to_string(lines.size());
-        file.WriteIniKey(section, CountKey(list), lastCount);
+        keys.emplace_back(CountKey(list), std::to_string(lines.size()));
         for (std::size_t j = 0; j < lines.size(); ++j) {
-            file.WriteIniKey(section, LineKey(list, j), WrapRecordLine(lines[j]));
+            keys.emplace_back(LineKey(list, j), WrapRecordLine(lines[j]));
         }
     }
-    // The writer reports nothing: whether the record arrived shows in the
-    // file itself.
-    const bool written = file.GetIniKey(section, CountKey(kRecordedLists.back())) == lastCount;
-    if (written) {
+    if (RecordsFile(client).WriteIniKeys(Section(n), keys)) {
         client.records.WriteFailureReported = false;
     } else if (!client.records.WriteFailureReported) {
         ReportWriteFailure(client);

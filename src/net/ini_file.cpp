@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "platform/profile_file.h"
 #include "platform/text_codec.h"
@@ -19,6 +20,21 @@ void classIniFile::WriteIniKey(std::string_view section, std::string_view key,
                                std::string_view value) const {
     platform::WriteProfileString(path_, platform::Utf8ToGbk(section), platform::Utf8ToGbk(key),
                                  platform::Utf8ToGbk(value));
+}
+
+bool classIniFile::WriteIniKeys(std::string_view section,
+                                std::span<const std::pair<std::string, std::string>> keys) const {
+    std::vector<std::pair<std::string, std::string>> gbk;
+    gbk.reserve(keys.size());
+    for (const auto &[key, value] : keys) {
+        gbk.emplace_back(platform::Utf8ToGbk(key), platform::Utf8ToGbk(value));
+    }
+    std::vector<platform::ProfileKey> entries;
+    entries.reserve(gbk.size());
+    for (const auto &[key, value] : gbk) {
+        entries.push_back({key, value});
+    }
+    return platform::WriteProfileStrings(path_, platform::Utf8ToGbk(section), entries);
 }
 
 std::string classIniFile::GetIniKey(std::string_view section, std::string_view key) const {

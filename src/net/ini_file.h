@@ -2,6 +2,7 @@
 // one key or section at a time, with UTF-8 texts in the program and GBK on disk.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,12 +10,17 @@
 namespace tw::net {
 
 // Holds only the file's path: every call opens, changes and closes the file,
-// so objects on the same path never disagree. No call reports a failure; a
-// missing file reads as empty values.
+// so objects on the same path never disagree. No call but WriteIniKeys
+// reports a failure; a missing file reads as empty values.
 class classIniFile {
 public:
     // key=value in the section; file, section and key are created as needed.
     void WriteIniKey(std::string_view section, std::string_view key, std::string_view value) const;
+    // Every key=value of the list in the section, as WriteIniKey one after
+    // another would leave the file, with one read and one write of it. The one
+    // call that reports: whether the file now holds every value.
+    bool WriteIniKeys(std::string_view section,
+                      std::span<const std::pair<std::string, std::string>> keys) const;
     // The key's value without surrounding spaces, "" when the file, the section
     // or the key is missing. Values of more than 1023 bytes in GBK come back cut
     // at the last whole character that fits.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -217,6 +218,18 @@ void EraseLines(Document &document, std::size_t begin, std::size_t end) {
                          document.lines.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
+// Where SetKey puts a key the section lacks: after its first occurrence's
+// last non-blank line.
+std::size_t NewKeyPlace(const Document &document, const SectionRange &range) {
+    std::size_t at = range.begin + 1;
+    for (std::size_t i = at; i < range.end; ++i) {
+        if (!Trim(document.lines[i].text).empty()) {
+            at = i + 1;
+        }
+    }
+    return at;
+}
+
 // Returns whether the document changed.
 bool SetKey(Document &document, std::string_view section, std::string_view key,
             std::string_view value) {
@@ -240,13 +253,61 @@ bool SetKey(Document &document, std::string_view section, std::string_view key,
     }
     // After the last non-blank line of the section, so that blank lines that
     // separate it from the next section stay where they are.
-    std::size_t at = ranges.front().begin + 1;
-    for (std::size_t i = at; i < ranges.front().end; ++i) {
-        if (!Trim(document.lines[i].text).empty()) {
-            at = i + 1;
+    InsertLine(document, NewKeyPlace(document, ranges.front()), std::move(line));
+    return true;
+}
+
+// SetKey for many keys of one section, in one pass over the document: the
+// file's keys are looked up in a table, and the keys it lacks are inserted
+// together where SetKey would have put them one after another. Names must
+// be valid and values single lines. Returns whether the document changed.
+bool SetKeys(Document &document, std::string_view section,
+             const std::vector<std::pair<std::string_view, std::string>> &keys) {
+    if (keys.empty()) {
+        return false;
+    }
+    std::vector<SectionRange> ranges = FindSection(document, section);
+    // The first line of every key of the section, by folded name.
+    std::unordered_map<std::string, std::size_t> found;
+    for (const SectionRange &range : ranges) {
+        for (std::size_t i = range.begin + 1; i < range.end; ++i) {
+            ParsedLine parsed = ParseLine(document.lines[i].text);
+            if (parsed.kind == LineKind::Key) {
+                found.emplace(FoldName(parsed.name), i);
+            }
         }
     }
-    InsertLine(document, at, std::move(line));
+    bool changed = false;
+    std::vector<std::string> added;  // new lines, in the order of their first write
+    std::unordered_map<std::string, std::size_t> addedAt;
+    for (const auto &[key, value] : keys) {
+        std::string folded = FoldName(key);
+        if (auto existing = found.find(folded); existing != found.end()) {
+            std::string &text = document.lines[existing->second].text;
+            std::size_t valueStart = text.find('=') + 1;
+            if (std::string_view(text).substr(valueStart) != value) {
+                text.replace(valueStart, std::string::npos, value);
+                changed = true;
+            }
+        } else if (auto pending = addedAt.find(folded); pending != addedAt.end()) {
+            added[pending->second] = std::string(key) + "=" + value;
+        } else {
+            addedAt.emplace(std::move(folded), added.size());
+            added.push_back(std::string(key) + "=" + value);
+        }
+    }
+    if (added.empty()) {
+        return changed;
+    }
+    std::size_t at = document.lines.size();
+    if (ranges.empty()) {
+        InsertLine(document, at++, "[" + std::string(section) + "]");
+    } else {
+        at = NewKeyPlace(document, ranges.front());
+    }
+    for (std::string &line : added) {
+        InsertLine(document, at++, std::move(line));
+    }
     return true;
 }
 
@@ -342,9 +403,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // A new file beside the target, then a rename over it: a crash at any moment
 // leaves either the old file or the new one, never a mix. No fsync: the file
-// is rewritten once per key and a game writes a hundred keys in a row; the
-// rename alone already guards against the program dying mid-write.
-void ReplaceFile(const std::filesystem::path &path, const FileContents &old,
+// is rewritten at every finished game; the rename alone already guards
+// against the program dying mid-write. Returns whether the new file took
+// the old one's place.
+bool ReplaceFile(const std::filesystem::path &path, const FileContents &old,
                  std::string_view bytes) {
     std::filesystem::path target = path;
     std::error_code error;
@@ -359,7 +421,7 @@ void ReplaceFile(const std::filesystem::path &path, const FileContents &old,
     std::string name = temporary.string();
     FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
     if (file.get() < 0) {
-        return;
+        return false;
     }
     bool written = WriteAll(file.get(), bytes);
     if (written && old.exists) {
@@ -368,7 +430,30 @@ void ReplaceFile(const std::filesystem::path &path, const FileContents &old,
     written = file.Close() && written;
     if (!written || std::rename(name.c_str(), target.c_str()) != 0) {
         ::unlink(name.c_str());
+        return false;
     }
+    return true;
+}
+
+// Names that cannot be stored in a line of the file.
+bool RefusedSection(std::string_view section) {
+    return HasLineBreak(section);
+}
+bool RefusedKey(std::string_view key) {
+    return HasLineBreak(key) || key.find('=') != std::string_view::npos ||
+           (!key.empty() && key.front() == '[');
+}
+
+// A line break would end the line early and let the rest of the value pose
+// as keys or sections of its own.
+std::string OneLine(std::string_view value) {
+    std::string line(value);
+    for (char &c : line) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return line;
 }
 
 }  // namespace
@@ -377,14 +462,13 @@ void WriteProfileString(const std::filesystem::path &path, std::string_view sect
                         std::optional<std::string_view> key,
                         std::optional<std::string_view> value) {
     section = Trim(section);
-    if (HasLineBreak(section)) {
+    if (RefusedSection(section)) {
         return;
     }
     std::string_view keyName;
     if (key) {
         keyName = Trim(*key);
-        if (HasLineBreak(keyName) || keyName.find('=') != std::string_view::npos ||
-            (!keyName.empty() && keyName.front() == '[')) {
+        if (RefusedKey(keyName)) {
             return;
         }
     }
@@ -399,19 +483,39 @@ void WriteProfileString(const std::filesystem::path &path, std::string_view sect
     } else if (!value) {
         changed = DeleteKey(document, section, keyName);
     } else {
-        // A line break would end the line early and let the rest of the value
-        // pose as keys or sections of its own.
-        std::string oneLine(*value);
-        for (char &c : oneLine) {
-            if (c == '\r' || c == '\n') {
-                c = ' ';
-            }
-        }
-        changed = SetKey(document, section, keyName, oneLine);
+        changed = SetKey(document, section, keyName, OneLine(*value));
     }
     if (changed) {
         ReplaceFile(path, *contents, Serialise(document));
     }
+}
+
+bool WriteProfileStrings(const std::filesystem::path &path, std::string_view section,
+                         std::span<const ProfileKey> keys) {
+    section = Trim(section);
+    if (RefusedSection(section)) {
+        return false;
+    }
+    bool allStored = true;
+    std::vector<std::pair<std::string_view, std::string>> accepted;
+    accepted.reserve(keys.size());
+    for (const ProfileKey &entry : keys) {
+        std::string_view keyName = Trim(entry.key);
+        if (RefusedKey(keyName)) {
+            allStored = false;
+        } else {
+            accepted.emplace_back(keyName, OneLine(entry.value));
+        }
+    }
+    std::optional<FileContents> contents = ReadFile(path);
+    if (!contents) {
+        return false;
+    }
+    Document document = Parse(contents->bytes);
+    if (SetKeys(document, section, accepted)) {
+        allStored = ReplaceFile(path, *contents, Serialise(document)) && allStored;
+    }
+    return allStored;
 }
 
 std::string GetProfileString(const std::filesystem::path &path, std::string_view section,

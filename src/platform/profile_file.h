@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,20 @@ namespace tw::platform {
 // starting with "[". Line breaks inside a value are stored as spaces.
 void WriteProfileString(const std::filesystem::path &path, std::string_view section,
                         std::optional<std::string_view> key, std::optional<std::string_view> value);
+
+// One key and its new value for WriteProfileStrings.
+struct ProfileKey {
+    std::string_view key;
+    std::string_view value;
+};
+
+// Sets every key of the list in the section, with the same result as
+// WriteProfileString called for each in turn (a refused name is skipped, a key
+// given twice keeps the later value), but reading the file once and replacing
+// it at most once. Returns whether the file now holds every value: false when
+// it could not be read or replaced, or a name was refused.
+bool WriteProfileStrings(const std::filesystem::path &path, std::string_view section,
+                         std::span<const ProfileKey> keys);
 
 // The value of one key, in the manner of GetPrivateProfileStringA with a
 // buffer of `size` bytes: the stored value without surrounding blanks, or

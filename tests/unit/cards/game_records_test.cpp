@@ -4,10 +4,14 @@
 #include "cards/game_records.h"
 
 #include <stdlib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/texts.h"
@@ -133,6 +137,65 @@ TEST_F(GameRecordsTest, EveryGamesListsComeBackExactly) {
     EXPECT_EQ(RecordedLists(), kFirstSheet);
     cards::ReadGameRecord(*client, 3);
     EXPECT_EQ(RecordedLists(), std::vector<Lines>(6));
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+// The file other programs read: a sheet leaves it exactly as writing its
+// keys one at a time did, on a file that already holds games and whatever
+// else, and the whole sheet costs one replacement of the file.
+TEST_F(GameRecordsTest, ASheetIsWrittenAsKeyByKeyInOneReplacement) {
+    const fs::path keyByKey = folder_ / "key-by-key.lz";
+    auto writeKeyByKey = [&keyByKey](int n, const std::vector<Lines> &lists) {
+        net::classIniFile file;
+        file.INIFileName(keyByKey.string());
+        const std::string section = "juNum:" + std::to_string(n);
+        for (std::size_t k = 0; k < lists.size(); ++k) {
+            const std::string count = "count( " + std::to_string(cards::kRecordedLists[k]) + " )";
+            file.WriteIniKey(section, count, std::to_string(lists[k].size()));
+            for (std::size_t j = 0; j < lists[k].size(); ++j) {
+                file.WriteIniKey(section, count + "( " + std::to_string(j) + " )",
+                                 "|" + lists[k][j] + "|");
+            }
+        }
+    };
+    auto bytesOf = [](const fs::path &path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    // Game numbers and sheets in the order they are written: a game written
+    // again (longer and shorter lists than before) keeps its place.
+    const std::vector<std::pair<int, std::vector<Lines>>> sheets = {
+        {1, kFirstSheet}, {2, kSecondSheet}, {3, kFirstSheet}, {2, kFirstSheet}, {1, kSecondSheet},
+    };
+    const std::string before = "; kept\r\n[other]\r\nk=v\r\n\r\n";
+    std::ofstream(RecordsFile(), std::ios::binary) << before;
+    std::ofstream(keyByKey, std::ios::binary) << before;
+    Make();
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder_.c_str(), IN_MOVED_TO), 0);
+    auto replacements = [watch] {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                count += std::string(event->name) == "info.lz" ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count;
+    };
+    for (const auto &[n, lists] : sheets) {
+        SCOPED_TRACE(n);
+        FillLists(lists);
+        cards::WriteGameRecord(*client, n);
+        EXPECT_EQ(replacements(), 1);
+        writeKeyByKey(n, lists);
+        EXPECT_EQ(bytesOf(RecordsFile()), bytesOf(keyByKey));
+    }
+    ::close(watch);
     EXPECT_TRUE(desktop.boxes.empty());
 }
 

@@ -288,6 +288,102 @@ TEST_F(ProfileFileTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Get("s", "k"), "w");
 }
 
+// Many keys at once leave the file byte for byte as the same keys written one
+// at a time do, whatever the file held before.
+TEST_F(ProfileFileTest, ManyKeysAtOnceEqualOneAtATime) {
+    struct Case {
+        const char *name;
+        std::string before;  // the file's bytes; "<missing>" for no file
+        std::string section;
+        std::vector<ProfileKey> keys;
+        bool allStored;
+    };
+    const Case cases[] = {
+        {"a new file",
+         "<missing>",
+         "juNum:1",
+         {{"count( 0 )", "2"}, {"count( 0 )( 0 )", "|a|"}},
+         true},
+        {"a new section after others, the last line without its end",
+         "[juNum:1]\nk=v\n[x]\nk=w",
+         "juNum:2",
+         {{"k", "1"}, {"j", "2"}},
+         true},
+        {"keys kept in place, new ones after the last non-blank line, blank lines kept",
+         "top=1\r\n[S]\r\na=1\r\n; note\r\n b = 2\r\n\r\n\r\n[t]\r\na=3\r\n",
+         " s ",
+         {{"A", "10"}, {"c", "3"}, {"B", "2"}, {"d", "4"}},
+         true},
+        {"a section in two places: keys of either found, new ones in the first",
+         "[s]\na=1\n[t]\nx=0\n[s]\nb=2\n",
+         "s",
+         {{"b", "20"}, {"c", "3"}, {"a", "1"}},
+         true},
+        {"a key given twice keeps its first place and its last value",
+         "[s]\nk=0\n",
+         "s",
+         {{"n", "1"}, {"k", "1"}, {"n", "2"}, {"k", "2"}, {"m", "3"}},
+         true},
+        {"nothing changes: no new file", "[s]\nk=v\n", "s", {{"k", "v"}, {" k ", " v "}}, true},
+        {"refused names skipped, the others written, line breaks made blanks",
+         "[s]\nk=v\n",
+         "s",
+         {{"a=b", "1"}, {"[x]", "2"}, {"j", "one\r\ntwo"}, {"a\nb", "3"}, {"l", "4"}},
+         false},
+        {"double-byte names fold only their ASCII letters",
+         "[\xb5\xd8\xd6\xf7"
+         "A]\n\x81"
+         "AK=1\n",
+         "\xb5\xd8\xd6\xf7"
+         "a",
+         {{"\x81"
+           "Ak",
+           "2"},
+          {"\x81"
+           "ak",
+           "3"}},
+         true},
+        {"no keys: nothing created", "<missing>", "s", {}, true},
+    };
+    const fs::path oneByOne = folder_ / "one-by-one.ini";
+    auto prepare = [](const fs::path &path, const std::string &bytes) {
+        fs::remove(path);
+        if (bytes != "<missing>") {
+            std::ofstream(path, std::ios::binary) << bytes;
+        }
+    };
+    auto bytesOf = [](const fs::path &path) -> std::optional<std::string> {
+        if (!fs::exists(path)) {
+            return std::nullopt;
+        }
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        prepare(file_, row.before);
+        prepare(oneByOne, row.before);
+        for (const ProfileKey &entry : row.keys) {
+            WriteProfileString(oneByOne, row.section, entry.key, entry.value);
+        }
+        EXPECT_EQ(WriteProfileStrings(file_, row.section, row.keys), row.allStored);
+        EXPECT_EQ(bytesOf(file_), bytesOf(oneByOne));
+    }
+    fs::remove(oneByOne);
+    EXPECT_EQ(FolderEntries(), std::vector<fs::path>{}) << "no temporary file may stay behind";
+}
+
+TEST_F(ProfileFileTest, ManyKeysAtOnceTellWhetherTheyWereStored) {
+    const ProfileKey keys[] = {{"k", "v"}};
+    EXPECT_FALSE(WriteProfileStrings(folder_ / "missing" / "info.lz", "s", keys));
+    EXPECT_FALSE(fs::exists(folder_ / "missing"));
+    EXPECT_FALSE(WriteProfileStrings(folder_, "s", keys)) << "a folder in the way";
+    EXPECT_FALSE(WriteProfileStrings(file_, "s]\n[x", keys));
+    EXPECT_FALSE(fs::exists(file_));
+    EXPECT_TRUE(WriteProfileStrings(file_, "s", keys));
+    EXPECT_EQ(Get("s", "k"), "v");
+}
+
 TEST_F(ProfileFileTest, WritesThroughASymbolicLink) {
     const fs::path target = folder_ / "real.ini";
     {
