@@ -6,6 +6,10 @@
 #include <cstring>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "rank_masks.h"
 
 namespace tw::rules {
@@ -77,57 +81,41 @@ int MinStartOffScale(std::span<const std::int16_t> ranksToBeat, int group) {
     return found ? std::max(lowest + 1, kLowestRank) : kLowestRank;
 }
 
-int MinStartOf(std::span<const std::int16_t> ranksToBeat, int group) {
-    // seen[c]: the ranks 0..17 met c times or more so far (c = 1..5); kept in registers, with
-    // no counter in memory.
-    std::uint32_t once = 0;
-    std::uint32_t twice = 0;
-    std::uint32_t thrice = 0;
-    std::uint32_t fourTimes = 0;
-    std::uint32_t fiveTimes = 0;
-    for (std::int16_t rank : ranksToBeat) {
-        if (static_cast<std::uint16_t>(rank) >= kHistogramSize) {
-            return MinStartOffScale(ranksToBeat, group);
-        }
-        const std::uint32_t bit = 1U << rank;
-        fiveTimes |= fourTimes & bit;
-        fourTimes |= thrice & bit;
-        thrice |= twice & bit;
-        twice |= once & bit;
-        once |= bit;
+// Sixteen counters of one byte: lane r - 3 for the natural cards of rank r (3..17), the top lane
+// for the wild cards. Held in one vector register, so that a card is counted with one addition and
+// the ranks holding c cards or more come from one comparison.
+using RankLanes = std::int8_t __attribute__((vector_size(16)));
+using LaneBytes = std::array<std::int8_t, 16>;
+inline constexpr int kWildLane = 15;
+
+RankLanes LanesOf(const LaneBytes &bytes) {
+    RankLanes lanes;
+    std::memcpy(&lanes, bytes.data(), sizeof lanes);
+    return lanes;
+}
+
+// Bit i set where lane i of a comparison's result is set.
+std::uint32_t MaskOf(RankLanes holds) {
+#if defined(__SSE2__)
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(holds)));
+#else
+    std::uint32_t mask = 0;
+    for (int i = 0; i < 16; ++i) {
+        mask |= static_cast<std::uint32_t>(holds[i] != 0) << i;
     }
-    const std::array<std::uint32_t, 6> seen = {~0U, once, twice, thrice, fourTimes, fiveTimes};
-    const std::size_t g = static_cast<std::size_t>(std::clamp(group, 1, 4));
-    const std::uint32_t exactly = seen[g] & ~seen[g + 1];
-    const int lowest = std::countr_zero(exactly | 1U << 31);
-    return lowest < kHistogramSize ? std::max(lowest + 1, kLowestRank) : kLowestRank;
+    return mask;
+#endif
 }
 
-// Eight counters of one byte each, lane i in bits 8i .. 8i + 7.
-using ByteLanes = std::uint64_t;
-inline constexpr ByteLanes kEachLane = 0x0101010101010101;
-inline constexpr ByteLanes kLaneTops = 0x8080808080808080;
-
-// Bit i set where lane i holds at least `least` (every lane below 128).
-std::uint32_t LanesAtLeast(ByteLanes lanes, int least) {
-    const ByteLanes tops = (lanes + kEachLane * static_cast<ByteLanes>(0x80 - least)) & kLaneTops;
-    // The multiplier moves the top bit of lane i to bit 56 + i, without carries.
-    return static_cast<std::uint32_t>(((tops >> 7) * 0x0102040810204080) >> 56);
+// Bit i set where lane i holds `least` or more (every lane below 128).
+std::uint32_t LanesAtLeast(RankLanes lanes, int least) {
+    return MaskOf(lanes > static_cast<std::int8_t>(least - 1));
 }
-
-// The hand in two words of byte lanes: ranks 3..10 in `low`; ranks 11..17 and, in the top lane,
-// the wild cards in `high`. Counting in registers keeps the card loop free of memory round trips.
-struct HandLanes {
-    ByteLanes low = 0;
-    ByteLanes high = 0;
-};
-inline constexpr int kHighFirstRank = kLowestRank + 8;
-inline constexpr int kWildLaneShift = 56;
 
 // What the search reads of a hand: natural cards by rank, wild cards, cards in all, and for
 // c = 0..5 the ranks 3..17 holding c natural cards or more.
 struct HandTally {
-    // Entry r (3..17) the natural cards of rank r, at most kCountCeiling; the rest unused.
+    // Entry r (3..17) the natural cards of rank r, at most kCountCeiling; the rest 0.
     std::array<std::uint8_t, 24> naturals{};
     int wild = 0;
     int cards = 0;
@@ -138,73 +126,133 @@ struct HandTally {
 // byte lanes.
 inline constexpr int kCountCeiling = kMaxCards + 1;
 
-void StoreLanes(ByteLanes lanes, std::uint8_t *bytes) {
-    if constexpr (std::endian::native == std::endian::big) {
-        lanes = __builtin_bswap64(lanes);
-    }
-    std::memcpy(bytes, &lanes, sizeof lanes);
-}
-
-HandTally TallyOf(HandLanes lanes, int cards) {
+HandTally TallyOf(RankLanes lanes, int cards) {
     HandTally tally;
-    tally.wild = static_cast<int>(lanes.high >> kWildLaneShift);
+    tally.wild = lanes[kWildLane];
     tally.cards = cards;
-    lanes.high &= ~(ByteLanes{0xFF} << kWildLaneShift);
-    StoreLanes(lanes.low, tally.naturals.data() + kLowestRank);
-    StoreLanes(lanes.high, tally.naturals.data() + kHighFirstRank);
+    // A mask rather than a write to the lane: a byte written into the vector in memory and the
+    // vector read back would wait for the write.
+    const RankLanes naturalLanes = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0};
+    lanes &= naturalLanes;
+    std::memcpy(tally.naturals.data() + kLowestRank, &lanes, sizeof lanes);
     tally.ranksWithAtLeast[0] = kAllRanks;
     for (int c = 1; c <= kMaxWildCards + 1; ++c) {
-        tally.ranksWithAtLeast[static_cast<std::size_t>(c)] =
-            LanesAtLeast(lanes.low, c) << kLowestRank | LanesAtLeast(lanes.high, c)
-                                                            << kHighFirstRank;
+        tally.ranksWithAtLeast[static_cast<std::size_t>(c)] = LanesAtLeast(lanes, c) << kLowestRank;
     }
     return tally;
 }
 
-// What one card adds to the lanes, by bits 8..16 of its value (Rank and the lowest bit of
-// WildFlag); a card with any of the next three WildFlag bits set is neither natural nor wild and
-// reads entry 0, which adds nothing.
+// The lane a card counts in, by bits 8..16 of its value (Rank and the lowest bit of WildFlag); a
+// card with any of the next three WildFlag bits set is neither natural nor wild and reads entry
+// 0, which counts in no lane.
 inline constexpr auto kCardLanes = [] {
-    std::array<HandLanes, 512> lanes{};
+    std::array<LaneBytes, 512> lanes{};
     for (std::size_t key = 0; key < lanes.size(); ++key) {
         const int rank = static_cast<int>(key & 0xFF);
         if (key >> 8 == 1) {
-            lanes[key].high = ByteLanes{1} << kWildLaneShift;
-        } else if (rank >= kLowestRank && rank < kHighFirstRank) {
-            lanes[key].low = ByteLanes{1} << (8 * (rank - kLowestRank));
-        } else if (rank >= kHighFirstRank && rank <= kBigJokerRank) {
-            lanes[key].high = ByteLanes{1} << (8 * (rank - kHighFirstRank));
+            lanes[key][kWildLane] = 1;
+        } else if (rank >= kLowestRank && rank <= kBigJokerRank) {
+            lanes[key][static_cast<std::size_t>(rank - kLowestRank)] = 1;
         }
     }
     return lanes;
 }();
 
-HandTally TallyCards(std::span<const CardCode> hand) {
-    HandLanes lanes;
-    for (CardCode card : hand) {
-        const std::size_t key = (card >> 17 & 7) == 0 ? card >> 8 & 0x1FF : 0;
-        lanes.low += kCardLanes[key].low;
-        lanes.high += kCardLanes[key].high;
+// The lowest unit of the play to beat plus one (3 when no rank occurs exactly group times),
+// counted in rank lanes; ranks off the scale 3..17 take the slow way.
+int MinStartOf(std::span<const std::int16_t> ranksToBeat, int group) {
+    RankLanes lanes{};
+    for (std::int16_t rank : ranksToBeat) {
+        if (static_cast<std::uint16_t>(rank - kLowestRank) > kBigJokerRank - kLowestRank) {
+            return MinStartOffScale(ranksToBeat, group);
+        }
+        lanes += LanesOf(kCardLanes[static_cast<std::size_t>(rank)]);
     }
-    // At most 20 cards: no lane and no partial sum of the multiplication passes 255.
-    const int cards = static_cast<int>(((lanes.low + lanes.high) * kEachLane) >> 56);
-    return TallyOf(lanes, cards);
+    const RankLanes exactly = lanes == static_cast<std::int8_t>(group);
+    const std::uint32_t units = MaskOf(exactly) & ~(1U << kWildLane);
+    return units != 0 ? std::countr_zero(units) + kLowestRank + 1 : kLowestRank;
+}
+
+// Where a card reads kCardLanes.
+std::uint32_t LaneKeyOf(CardCode card) {
+    const std::uint32_t neitherNaturalNorWild = card & 0xE0000;
+    return (card >> 8 & 0x1FF) & (neitherNaturalNorWild == 0 ? ~0U : 0U);
+}
+
+// Four cards, or their keys, as one vector.
+using CardQuad = std::uint32_t __attribute__((vector_size(16)));
+
+CardQuad LaneKeysOf(CardQuad cards) {
+    const CardQuad natural = reinterpret_cast<CardQuad>((cards & 0xE0000) == 0);
+    return (cards >> 8 & 0x1FF) & natural;
+}
+
+CardQuad QuadAt(const CardCode *cards) {
+    CardQuad quad;
+    std::memcpy(&quad, cards, sizeof quad);
+    return quad;
+}
+
+// The sum of all lanes (every lane and the sum below 128).
+int SumOfLanes(RankLanes lanes) {
+#if defined(__SSE2__)
+    const __m128i sums = _mm_sad_epu8(reinterpret_cast<__m128i>(lanes), _mm_setzero_si128());
+    return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+#else
+    int sum = 0;
+    for (int i = 0; i < 16; ++i) {
+        sum += lanes[i];
+    }
+    return sum;
+#endif
+}
+
+// The keys of a hand of 16 to kMaxCards cards, four at a time, straight from the hand: the first
+// sixteen cards, then the last four, of which those already among the first sixteen read entry 0.
+std::array<CardQuad, 5> LaneKeysOfFullHand(std::span<const CardCode> hand) {
+    const std::size_t n = hand.size();
+    std::array<CardQuad, 5> keys{};
+    for (std::size_t q = 0; q < 4; ++q) {
+        keys[q] = LaneKeysOf(QuadAt(hand.data() + 4 * q));
+    }
+    const CardQuad lastFour = {16, 17, 18, 19};
+    const auto firstNew = static_cast<std::uint32_t>(kMaxCards - n);
+    const CardQuad isNew = reinterpret_cast<CardQuad>(lastFour >= firstNew + 16);
+    keys[4] = LaneKeysOf(QuadAt(hand.data() + n - 4)) & isNew;
+    return keys;
+}
+
+// A hand of at most kMaxCards cards. Full hands are counted with no branch on their size; four
+// sums side by side keep the additions from waiting on each other.
+HandTally TallyCards(std::span<const CardCode> hand) {
+    std::array<RankLanes, 4> sums{};
+    if (hand.size() >= 16) {
+        const std::array<CardQuad, 5> keys = LaneKeysOfFullHand(hand);
+        for (const CardQuad &quad : keys) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                sums[i] += LanesOf(kCardLanes[quad[i]]);
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i < hand.size(); ++i) {
+            sums[i % 4] += LanesOf(kCardLanes[LaneKeyOf(hand[i])]);
+        }
+    }
+    const RankLanes lanes = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    return TallyOf(lanes, SumOfLanes(lanes));
 }
 
 HandTally TallyHistogram(const Histogram &h) {
-    HandLanes lanes;
-    lanes.high = static_cast<ByteLanes>(h[0]) << kWildLaneShift;
+    LaneBytes bytes{};
+    bytes[kWildLane] = static_cast<std::int8_t>(h[0]);
     int cards = 0;
     for (std::size_t r = 0; r < h.size(); ++r) {
         cards += h[r];
-        const auto count = static_cast<ByteLanes>(std::min<int>(h[r], kCountCeiling));
-        if (r >= kLowestRank && r < kHighFirstRank) {
-            lanes.low |= count << (8 * (r - kLowestRank));
-        } else if (r >= kHighFirstRank) {
-            lanes.high |= count << (8 * (r - kHighFirstRank));
+        if (r >= kLowestRank) {
+            bytes[r - kLowestRank] = static_cast<std::int8_t>(std::min<int>(h[r], kCountCeiling));
         }
     }
-    return TallyOf(lanes, cards);
+    return TallyOf(LanesOf(bytes), cards);
 }
 
 // Entry i of a run's rank entries is start + kRunOffsets[group][i] ...
