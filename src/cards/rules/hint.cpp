@@ -287,16 +287,35 @@ void WriteRunEntries(Reading &row, int s, const std::array<std::int16_t, kMaxCar
     }
 }
 
-// The four wild entries of a row at once: `value` holds them as 16-bit fields, lowest first.
-void WriteWildEntries(Reading &row, std::uint64_t value) {
-    for (std::size_t i = 0; i < kMaxWildCards; ++i) {
-        row[kFirstWildEntry + i] = static_cast<std::int16_t>(value >> (16 * i));
+// Four entries from `first` on: `value` holds them as 16-bit fields, lowest first.
+void WriteFourEntries(Reading &row, std::size_t first, std::uint64_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&row[first], &value, sizeof value);
+    } else {
+        for (std::size_t i = 0; i < 4; ++i) {
+            row[first + i] = static_cast<std::int16_t>(value >> (16 * i));
+        }
     }
+}
+
+// The four wild entries of a row at once.
+void WriteWildEntries(Reading &row, std::uint64_t value) {
+    WriteFourEntries(row, kFirstWildEntry, value);
 }
 
 // Wild readings of one rank: kSameRank[n] * rank repeats the rank in the first n fields.
 inline constexpr std::array<std::uint64_t, kMaxWildCards + 1> kSameRank = {
     0, 0x1, 0x10001, 0x100010001, 0x1000100010001};
+
+// A row of one rank `group` (1..4) times: cleared whole, then the kind, the wild readings and the
+// ranks, four entries at a time.
+void WriteLoneGroup(Reading &row, PlayKind kind, int rank, int group, std::uint64_t wildReadings) {
+    row = {};
+    row[0] = static_cast<std::int16_t>(kind);
+    WriteWildEntries(row, wildReadings);
+    WriteFourEntries(row, kFirstRankEntry,
+                     kSameRank[static_cast<std::size_t>(group)] * static_cast<std::uint64_t>(rank));
+}
 
 // Where the next candidate goes, or nullptr when the search already holds kMaxSearchHints.
 Reading *NextRow(HintTable &table) {
@@ -370,6 +389,25 @@ bool Attach(const HintShape &shape, const HandTally &tally, int s, Reading &row,
     return true;
 }
 
+// Groups of one rank (1..4 cards) at each rank of `ranks`, ascending. Wild cards make up what
+// the natural cards lack, except at the ranks of `readingFree`, whose rows carry no wild reading
+// (a hard bomb, or wild cards standing for their own rank).
+bool AppendLoneGroups(PlayKind kind, int group, std::uint32_t ranks, std::uint32_t readingFree,
+                      const HandTally &tally, HintTable &table) {
+    for (; ranks != 0; ranks &= ranks - 1) {
+        const int r = std::countr_zero(ranks);
+        Reading *row = NextRow(table);
+        if (row == nullptr) {
+            return false;
+        }
+        const int lacking = std::max(group - tally.naturals[static_cast<std::size_t>(r)], 0);
+        const int wild = (readingFree >> r & 1U) != 0 ? 0 : lacking;
+        WriteLoneGroup(*row, kind, r, group,
+                       kSameRank[static_cast<std::size_t>(wild)] * static_cast<std::uint64_t>(r));
+    }
+    return true;
+}
+
 bool SearchHand(const HintShape &shape, const HandTally &tally, int wildRank, HintTable &table) {
     const int count = shape.count;
     const int group = shape.group;
@@ -417,6 +455,10 @@ bool SearchHand(const HintShape &shape, const HandTally &tally, int wildRank, Hi
         kKeepEntries[static_cast<std::size_t>(group * units)];
     if (firstStart > lastStart) {
         return true;
+    }
+    if (quick && units == 1 && shape.attachWidth == 0) {
+        return AppendLoneGroups(shape.kind, group, usable & RanksFromTo(firstStart, lastStart),
+                                ownRank, tally, table);
     }
     for (std::uint32_t starts = RunStartsOf(usable, units) & RanksFromTo(firstStart, lastStart);
          starts != 0; starts &= starts - 1) {
@@ -491,20 +533,7 @@ bool SearchHand(const HintShape &shape, const HandTally &tally, int wildRank, Hi
 // The bombs of four cards, ascending: `ranks` those that fit, a soft bomb made up to four with
 // wild cards.
 bool AppendBombs(PlayKind kind, std::uint32_t ranks, const HandTally &tally, HintTable &table) {
-    for (; ranks != 0; ranks &= ranks - 1) {
-        const int r = std::countr_zero(ranks);
-        Reading *row = NextRow(table);
-        if (row == nullptr) {
-            return false;
-        }
-        const auto rank = static_cast<std::uint64_t>(r);
-        const int have = tally.naturals[static_cast<std::size_t>(r)];
-        const int wild = kind == PlayKind::SoftBomb ? std::max(4 - have, 0) : 0;
-        (*row)[0] = static_cast<std::int16_t>(kind);
-        WriteWildEntries(*row, kSameRank[static_cast<std::size_t>(wild)] * rank);
-        WriteRunEntries(*row, r, kRunOffsets[4], kKeepEntries[4]);
-    }
-    return true;
+    return AppendLoneGroups(kind, 4, ranks, kind == PlayKind::HardBomb ? ~0U : 0U, tally, table);
 }
 
 // The search of SearchHand for the soft bombs (SoftBomb, 4 cards, ranks 3..2) as one mask: a
