@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tw::server {
 
@@ -36,6 +38,13 @@ public:
     // The account of a login id; a new one starts with kStartingGold.
     virtual Account Load(const std::string &loginId) = 0;
     virtual void Save(const std::string &loginId, const Account &account) = 0;
+    // Accounts that change together, as the seats of one score sheet do: a
+    // store that can writes all of them or none.
+    virtual void SaveAll(const std::vector<std::pair<std::string, Account>> &changes) {
+        for (const auto &[loginId, account] : changes) {
+            Save(loginId, account);
+        }
+    }
 };
 
 class MemoryAccountStore : public AccountStore {

@@ -166,6 +166,40 @@ void SqliteAccountStore::Save(const std::string &loginId, const Account &account
     WriteUnsaved();
 }
 
+void SqliteAccountStore::SaveAll(const std::vector<std::pair<std::string, Account>> &changes) {
+    std::vector<std::pair<std::string, Account>> rows;
+    for (const auto &[loginId, account] : changes) {
+        // Accounts kept in memory only never reach the file; Save says why.
+        if (temporary_.count(loginId) != 0 || !IsUtf8(loginId)) {
+            Save(loginId, account);
+        } else {
+            rows.emplace_back(loginId, account);
+        }
+    }
+    if (rows.empty()) {
+        return;
+    }
+    bool written = database_.transaction();
+    for (std::size_t i = 0; written && i < rows.size(); ++i) {
+        written = Write(rows[i].first, rows[i].second);
+    }
+    written = written && database_.commit();
+    if (!written) {
+        log_("cannot store the accounts of one game together (" + ErrorText(database_.lastError()) +
+             "); none of them is written, all are kept in memory and written again with the "
+             "next change");
+        database_.rollback();
+        for (const auto &[loginId, account] : rows) {
+            unsaved_[loginId] = account;
+        }
+        return;
+    }
+    for (const auto &row : rows) {
+        unsaved_.erase(row.first);
+    }
+    WriteUnsaved();
+}
+
 bool SqliteAccountStore::Write(const std::string &loginId, const Account &account) {
     QSqlQuery query(database_);
     bool written = query.prepare(QLatin1String(kUpsert));

@@ -31,6 +31,9 @@ public:
 
     Account Load(const std::string &loginId) override;
     void Save(const std::string &loginId, const Account &account) override;
+    // One transaction: a server killed halfway through a sheet leaves every
+    // row as it was before the game or as it is after it, never a mix.
+    void SaveAll(const std::vector<std::pair<std::string, Account>> &changes) override;
 
 private:
     explicit SqliteAccountStore(Log log);

@@ -113,8 +113,11 @@ void TableServer::OnReadyRead(Connection *connection) {
     while (connection->Buffer.size() >= static_cast<qsizetype>(proto::kPacketSize) &&
            !connection->Closing) {
         proto::Packet packet{};
-        std::copy_n(connection->Buffer.constData(), proto::kPacketSize,
-                    reinterpret_cast<char *>(packet.data()));
+        // Through a view of just the packet's bytes: a copy straight from
+        // constData() makes g++ 12 at -O3 warn of Qt's shared empty array.
+        const QByteArrayView whole =
+            QByteArrayView(connection->Buffer).first(static_cast<qsizetype>(proto::kPacketSize));
+        std::copy(whole.begin(), whole.end(), reinterpret_cast<char *>(packet.data()));
         connection->Buffer.remove(0, static_cast<qsizetype>(proto::kPacketSize));
         HandlePacket(connection, packet);
     }
@@ -696,6 +699,7 @@ void TableServer::AfterMove(Table &table) {
 void TableServer::FinishGame(Table &table) {
     table.GameRunning = false;
     const GameOutcome &outcome = table.Game->Outcome();
+    std::vector<std::pair<std::string, Account>> changes;
     for (int s = 0; s < 3; ++s) {
         Seat &seat = table.Seats[static_cast<std::size_t>(s)];
         const auto i = static_cast<std::size_t>(s);
@@ -716,9 +720,11 @@ void TableServer::FinishGame(Table &table) {
         } else if (outcome.Score.Total[i] < 0) {
             ++account.Losses;
         }
-        accounts_->Save(seat.LoginId, account);
+        changes.emplace_back(seat.LoginId, account);
         seat.Profile = ProfileOf(seat.LoginId, account);
     }
+    // The whole sheet at once, so that a crash never pays one seat without the others.
+    accounts_->SaveAll(changes);
     Note("table " + std::to_string(table.Id) + ": game " + std::to_string(table.GamesPlayed) +
          " over, seat " + std::to_string(outcome.Winner) + " went out");
     if (options_.Verbose) {

@@ -263,5 +263,43 @@ TEST(SqliteAccountStore, RunTimeFailuresAreLoggedAndLoseNothing) {
     EXPECT_EQ(reopened.store->Load("bob"), Sample(20));
 }
 
+// A game's sheet changes three accounts. Written one by one, a failure (or
+// a kill) between two rows would pay one seat and not the others.
+TEST(SqliteAccountStore, ASheetsAccountsAreWrittenAllOrNone) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("accounts.sqlite");
+    std::vector<std::string> log;
+    Opened opened = OpenStore(path, &log);
+    ASSERT_TRUE(opened.store) << opened.error;
+    SqliteAccountStore &store = *opened.store;
+    store.SaveAll({{"ann", Sample(100)}, {"bob", Sample(200)}, {"cid", Sample(300)}});
+    auto storedGold = [&](const std::string &id) {
+        Opened reader = OpenStore(path);
+        return reader.store ? reader.store->Load(id).Gold : -1;
+    };
+    EXPECT_EQ(storedGold("ann"), 100);
+    EXPECT_EQ(storedGold("cid"), 300);
+
+    // bob's row refuses the next change, after ann's has been written.
+    ASSERT_TRUE(RunOnFile(path,
+                          "CREATE TRIGGER refuse_bob BEFORE UPDATE ON accounts"
+                          " WHEN NEW.login_id = 'bob' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    store.SaveAll({{"ann", Sample(130)}, {"bob", Sample(170)}, {"cid", Sample(300)}});
+    EXPECT_TRUE(Mentions(log, "none of them is written"));
+    EXPECT_EQ(storedGold("ann"), 100);
+    EXPECT_EQ(storedGold("bob"), 200);
+    // The game still counts: the server plays on with the new gold...
+    EXPECT_EQ(store.Load("ann").Gold, 130);
+    EXPECT_EQ(store.Load("bob").Gold, 170);
+
+    // ...and writes it with the next change once the file takes it again.
+    ASSERT_TRUE(RunOnFile(path, "DROP TRIGGER refuse_bob"));
+    store.Save("dan", Sample(400));
+    EXPECT_EQ(storedGold("ann"), 130);
+    EXPECT_EQ(storedGold("bob"), 170);
+    EXPECT_EQ(storedGold("dan"), 400);
+}
+
 }  // namespace
 }  // namespace tw::server
