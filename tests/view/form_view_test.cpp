@@ -15,12 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "qt_test_support.h"
+
 namespace tw::platform::qt {
 namespace {
 
 using platform::Element;
 using platform::ElementKind;
 using platform::MouseButton;
+using tw::testing::PaintCounter;
 
 constexpr int kRed = 1;
 constexpr int kBlue = 2;
@@ -539,19 +542,6 @@ TEST_F(FormViewTest, AFailingHandlerDoesNotEscapeIntoQt) {
     std::string output = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(output.find("no element Pic9(-1)"), std::string::npos) << output;
 }
-
-// Counts the paint events a widget receives.
-class PaintCounter final : public QObject {
-public:
-    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
 
 // What the logic writes through the form's accessors during an event shows
 // after the look that follows it; a look after which nothing that shows has

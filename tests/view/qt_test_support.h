@@ -1,7 +1,10 @@
 // Support for tests that need Qt's event loop: waiting for a condition
-// without fixed sleeps.
+// without fixed sleeps, and counting what a widget paints.
 #pragma once
 
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
 #include <chrono>
 #include <functional>
 
@@ -15,5 +18,18 @@ inline constexpr std::chrono::milliseconds kGuard{10000};
 // has handled what was pending) or the guard time has passed. Returns the
 // condition's final value.
 bool RunUntil(const std::function<bool()> &condition, std::chrono::milliseconds guard = kGuard);
+
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 }  // namespace tw::testing

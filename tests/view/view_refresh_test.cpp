@@ -10,25 +10,13 @@
 #include "client_fixture.h"
 #include "game/clocks.h"
 #include "net/protocol/deal_messages.h"
+#include "qt_test_support.h"
 #include "table/tool_buttons.h"
 
 namespace tw::testing {
 namespace {
 
 constexpr int kBubblePicture = 218;
-
-// Counts the paint events a widget receives.
-class PaintCounter final : public QObject {
-public:
-    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
 
 class ViewRefreshTest : public ClientFixture {
 protected:
