@@ -45,17 +45,6 @@ protected:
                           QPoint(card.Left + card.Width / 10, card.Top + card.Height / 2));
     }
 
-    // What the table shows of the local seat after a turn: the hand left and
-    // the cards laid out as played.
-    std::vector<int> HandIds() {
-        std::vector<int> ids;
-        const game::HandRecord &hand = client->game.Hands[0];
-        for (int k = 0; k < hand.CardCount; ++k) {
-            ids.push_back(rules::CardIdOf(hand.Cards[static_cast<std::size_t>(k)].Code));
-        }
-        return ids;
-    }
-
     std::unique_ptr<TableView> table;
     FormView *view = nullptr;
 };

@@ -54,14 +54,6 @@ protected:
         }
         return ids;
     }
-    std::vector<int> HandIds() {
-        std::vector<int> ids;
-        const game::HandRecord &hand = client->game.Hands[0];
-        for (int k = 0; k < hand.CardCount; ++k) {
-            ids.push_back(rules::CardIdOf(hand.Cards[static_cast<std::size_t>(k)].Code));
-        }
-        return ids;
-    }
 };
 
 TEST_F(KeyboardPlayTest, RankKeysRaiseTheNextCardOfTheirRankAndBackspaceLowersTheLast) {

@@ -39,6 +39,16 @@ protected:
         cards::LayOutHand(*client);
     }
 
+    // The ids of the cards in the local hand, in hand order.
+    std::vector<int> HandIds() {
+        std::vector<int> ids;
+        const game::HandRecord &hand = client->game.Hands[0];
+        for (int k = 0; k < hand.CardCount; ++k) {
+            ids.push_back(rules::CardIdOf(hand.Cards[static_cast<std::size_t>(k)].Code));
+        }
+        return ids;
+    }
+
     // The turn comes to the local player: a free lead when kind is 0.
     void MyTurn(int kind = 0, const std::vector<std::int16_t> &ranks = {}) {
         game::GameState &game = client->game;
