@@ -35,15 +35,23 @@ QString Text(const char *utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// Shows the last frame painted of the replay's windows.
+// Shows the last frame painted of the replay's windows. The frame is one
+// image, kept from step to step and made anew only when its size changes.
 class FrameCanvas final : public QWidget {
 public:
     explicit FrameCanvas(QWidget *parent) : QWidget(parent) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
-    void Show(QImage frame) {
-        frame_ = std::move(frame);
-        update();
+    // The image to paint the next frame into, of the canvas's size in device
+    // pixels; true in `made` when it is a new one.
+    QImage &Frame(double ratio, bool &made) {
+        const QSize pixels = size() * ratio;
+        made = frame_.size() != pixels || frame_.devicePixelRatio() != ratio;
+        if (made) {
+            frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            frame_.setDevicePixelRatio(ratio);
+        }
+        return frame_;
     }
 
 protected:
@@ -161,6 +169,7 @@ ReplayWindow::~ReplayWindow() = default;
 
 void ReplayWindow::Go(int step) {
     replay_.GoTo(step);
+    frameStale_ = true;
     table::Forms &display = replay_.Display();
     sheetShown_ = display.Score.Visible;
     display.MainForm.Visible = false;
@@ -202,12 +211,18 @@ void ReplayWindow::PlayTick() {
     Refresh();
 }
 
-void ReplayWindow::Refresh() {
+void ReplayWindow::PaintFrame() {
+    auto *canvas = static_cast<FrameCanvas *>(canvas_);
+    bool made = false;
+    QImage &frame = canvas->Frame(devicePixelRatioF(), made);
+    // The play clock refreshes the bar every 50 ms; the table is painted
+    // again only when the step moved or the image is a new one.
+    if (!frameStale_ && !made) {
+        return;
+    }
+    frameStale_ = false;
     table_->Sync();
     sheet_->Sync();
-    const double ratio = devicePixelRatioF();
-    QImage frame(canvas_->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    frame.setDevicePixelRatio(ratio);
     frame.fill(Qt::black);
     {
         QPainter painter(&frame);
@@ -221,7 +236,11 @@ void ReplayWindow::Refresh() {
                                   static_cast<int>(std::lround((score.Top - table.Top) * zoom_))));
         }
     }
-    static_cast<FrameCanvas *>(canvas_)->Show(std::move(frame));
+    canvas->update();
+}
+
+void ReplayWindow::Refresh() {
+    PaintFrame();
     const int step = replay_.CurrentStep();
     const int steps = static_cast<int>(replay_.Steps().size());
     position_->setText(Text(texts::kReplayStepBefore) + QString::number(step) +

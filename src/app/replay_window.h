@@ -32,7 +32,10 @@ private:
     void Go(int step);
     void TogglePlay();
     void PlayTick();
+    // Paints the replay's windows into the canvas's frame when the step
+    // moved since the last frame, and brings the bar up to date.
     void Refresh();
+    void PaintFrame();
 
     cards::Replay &replay_;
     platform::qt::art::PictureArt art_;
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<platform::qt::FormView> table_;
     std::unique_ptr<platform::qt::FormView> sheet_;
     bool sheetShown_ = false;
+    bool frameStale_ = true;  // the step moved since the canvas's frame was painted
     QWidget *canvas_;
     QPushButton *first_;
     QPushButton *previous_;

@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +13,7 @@
 
 #include "cards/game_log.h"
 #include "net/protocol/seat_messages.h"
+#include "qt_test_support.h"
 #include "stage_fixture.h"
 
 namespace tw::testing {
@@ -107,6 +109,20 @@ TEST_F(ReplayWindowTest, PaintsTheLoggedTableAndWalksItsSteps) {
     QTest::mouseClick(start, Qt::LeftButton);
     EXPECT_EQ(Position(window), says(1, steps));
     EXPECT_EQ(window.grab().toImage(), first);
+
+    // The bar brought up to date with the step where it is, as the play
+    // clock does between two steps, paints no table; the next step does.
+    QWidget *canvas = window.childAt(10, 10);
+    ASSERT_NE(canvas, nullptr);
+    PaintCounter counter(*canvas);
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+    window.ShowStep(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    window.ShowStep(2);
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
 }
 
 }  // namespace
