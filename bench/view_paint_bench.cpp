@@ -11,8 +11,7 @@
 #include "app/table_windows.h"
 #include "client/client.h"
 #include "fake_world.h"
-#include "game/reset.h"
-#include "net/protocol/deal_messages.h"
+#include "known_deal.h"
 #include "net/protocol/session_messages.h"
 #include "net/startup.h"
 
@@ -33,13 +32,7 @@ struct DealtTable : fakes::FakeWorld {
         result.Result = 1;
         result.TurnTime = 25;
         Deliver(result.Encode());
-        game::ResetTable(*client);
-        client->game.Hands[0].SeatBit = 1;
-        protocol::Deal deal;
-        for (int i = 0; i < protocol::kDealtCards; ++i) {
-            deal.Hand[static_cast<std::size_t>(i)] = rules::MakeCard(i, 0, 3 + i / 4, 1 << (i % 4));
-        }
-        Deliver(deal.Encode());
+        Deliver(testing::FirstSeatDeal(*client));
     }
 
     void Deliver(const protocol::Packet &packet) {

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "client_fixture.h"
-#include "game/reset.h"
+#include "known_deal.h"
 #include "net/protocol/bidding_messages.h"
 #include "net/protocol/deal_messages.h"
 #include "net/protocol/kick_messages.h"
@@ -20,13 +20,7 @@ protected:
     void SetUp() override {
         ClientFixture::SetUp();
         StartAndLogIn();
-        game::ResetTable(*client);
-        client->game.Hands[0].SeatBit = 1;
-        protocol::Deal deal;
-        for (int i = 0; i < protocol::kDealtCards; ++i) {
-            deal.Hand[static_cast<std::size_t>(i)] = rules::MakeCard(i, 0, 3 + i / 4, 1 << (i % 4));
-        }
-        Deliver(deal.Encode());
+        Deliver(FirstSeatDeal(*client));
         Ticks(2);
         Sent();
         table = std::make_unique<TableView>(client->forms.MainForm);

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "client_fixture.h"
-#include "game/reset.h"
+#include "known_deal.h"
 #include "net/protocol/bidding_messages.h"
 #include "net/protocol/deal_messages.h"
 #include "platform/qt/art/picture_art.h"
@@ -25,13 +25,7 @@ protected:
         ClientFixture::SetUp();
         desktop.screen = {1024, 768};  // the large table, which has two felts
         StartAndLogIn();
-        game::ResetTable(*client);
-        client->game.Hands[0].SeatBit = 1;
-        protocol::Deal deal;
-        for (int i = 0; i < protocol::kDealtCards; ++i) {
-            deal.Hand[static_cast<std::size_t>(i)] = rules::MakeCard(i, 0, 3 + i / 4, 1 << (i % 4));
-        }
-        Deliver(deal.Encode());
+        Deliver(FirstSeatDeal(*client));
         Ticks(2);
         auto pictures = [this](int id) { return art.Picture(id); };
         table = std::make_unique<FormView>(client->forms.MainForm, pictures);

@@ -9,6 +9,7 @@
 #include "app/table_windows.h"
 #include "client_fixture.h"
 #include "game/clocks.h"
+#include "known_deal.h"
 #include "net/protocol/deal_messages.h"
 #include "qt_test_support.h"
 #include "table/tool_buttons.h"
@@ -71,11 +72,7 @@ TEST_F(ViewRefreshTest, IdleTicksTouchNoElementAndPaintNothing) {
 TEST_F(ViewRefreshTest, APacketAndAClickShowWithoutAnyCallToTheView) {
     const QImage empty = windows->main.grab().toImage();
     Settle();  // grab() painted
-    protocol::Deal deal;
-    for (int i = 0; i < protocol::kDealtCards; ++i) {
-        deal.Hand[static_cast<std::size_t>(i)] = rules::MakeCard(i, 0, 3 + i / 4, 1 << (i % 4));
-    }
-    Deliver(deal.Encode());
+    Deliver(KnownDeal().Encode());
     Ticks(2);  // the tick that dispatches it
     QCoreApplication::processEvents();
     EXPECT_GT(mainPaints->paints, 0);
