@@ -445,24 +445,39 @@ std::size_t CountLogged(const std::vector<std::string> &log, const std::string &
     }));
 }
 
-TEST_F(TableServerTest, AHangUpRightAfterEachKindOfGamePacketIsRiddenOutWithTheCatchUp) {
+// The server hangs up on the seat at each of a row's moments. The player
+// reads what came before the hang-up, reconnects with its session tag (once
+// more when the reconnect itself is hung up on right after its result) and
+// plays the game out on the catch-up, which neither loses nor repeats a
+// packet: the hand the player kept is the one the server holds.
+TEST_F(TableServerTest, AHangUpAtEachMomentOfAGameIsRiddenOutWithTheCatchUp) {
     struct Row {
-        Moment At;
-        std::uint8_t LastType;  // what the dropped connection heard last
+        std::vector<Moment> At;
+        std::optional<std::uint8_t> LastType;  // what the dropped connection heard last
     };
     const Row rows[] = {
-        {Moment::Deal, proto::kDeal},
-        {Moment::Call, proto::kCallLandlord},
-        {Moment::Landlord, proto::kCallLandlord},
-        {Moment::Kick, proto::kKick},
-        {Moment::Play, proto::kPlayReport},
-        {Moment::Chat, proto::kChat},
+        {{Moment::Deal}, proto::kDeal},
+        {{Moment::Call}, proto::kCallLandlord},
+        {{Moment::Landlord}, proto::kCallLandlord},
+        {{Moment::Kick}, proto::kKick},
+        {{Moment::Play}, proto::kPlayReport},
+        {{Moment::Chat}, proto::kChat},
+        // The person's play arrives as the line goes down.
+        {{Moment::Queued}, std::nullopt},
+        // The catch-up of a reconnect that is hung up on waits for the next.
+        {{Moment::Deal, Moment::Resume}, proto::kDeal},
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(MomentName(row.At));
+        std::string name;
+        MomentSet moments;
+        for (Moment moment : row.At) {
+            name += std::string(name.empty() ? "" : ",") + MomentName(moment);
+            moments.Add(moment);
+        }
+        SCOPED_TRACE(name);
         log.clear();
         ServerOptions options = FastOptions();
-        options.DropSeatAt = row.At;
+        options.DropSeatAt = moments;
         options.BotChat = "hi";
         options.Verbose = true;
         Start(options);
@@ -470,7 +485,7 @@ TEST_F(TableServerTest, AHangUpRightAfterEachKindOfGamePacketIsRiddenOutWithTheC
         first->Login("fay");
         SimplePlayer player;
         ASSERT_TRUE(WaitFor([&] {
-            if (Logged(std::string("dropped at ") + MomentName(row.At))) {
+            if (Logged(std::string("dropped at ") + MomentName(row.At.front()))) {
                 return true;
             }
             player.Step(*first);
@@ -482,87 +497,45 @@ TEST_F(TableServerTest, AHangUpRightAfterEachKindOfGamePacketIsRiddenOutWithTheC
         player.Mute = true;
         player.Step(*first);
         player.Mute = false;
-        // Nothing after the packet of the moment went down the dropped line.
-        ASSERT_FALSE(first->received.empty());
-        EXPECT_EQ(first->received.back()[proto::kMsgTypeAt], row.LastType);
+        if (row.LastType) {
+            // Nothing after the packet of the moment went down the dropped line.
+            ASSERT_FALSE(first->received.empty());
+            EXPECT_EQ(first->received.back()[proto::kMsgTypeAt], *row.LastType);
+        }
+        ASSERT_TRUE(WaitFor([&] { return Logged("connection lost during a game"); }));
+        if (moments.Has(Moment::Queued)) {
+            // The play on its way was handled once the line was gone, before
+            // any reconnect.
+            EXPECT_EQ(CountLogged(log, "(fay) play turn: "), 1u);
+        }
 
         auto second = Client();
         second->SendRaw(proto::LoginRequest{proto::kReconnect, "fay", "key", first->tag}.Encode());
+        if (moments.Has(Moment::Resume)) {
+            // Accepted, and hung up on before any catch-up.
+            ASSERT_TRUE(second->Closed());
+            ASSERT_EQ(second->received.size(), 1u);
+            EXPECT_EQ(second->received[0][proto::kMsgTypeAt], proto::kReconnectResult);
+            EXPECT_EQ(second->received[0][15], 1);
+            second = Client();
+            second->SendRaw(
+                proto::LoginRequest{proto::kReconnect, "fay", "key", first->tag}.Encode());
+        }
         SimplePlayer resumed = player;
         resumed.Reconnected();
         ASSERT_TRUE(WaitFor([&] { return resumed.Step(*second); }));
-        // The catch-up and the rest of the game neither lost nor repeated a
-        // packet: the hand the player kept is the one the server holds.
         EXPECT_EQ(HeldAtSheet(log, "fay"), resumed.Hand().size());
+        EXPECT_EQ(CountLogged(log, "connection lost during a game"), row.At.size());
         EXPECT_FALSE(Logged("rejected"));
         EXPECT_FALSE(Logged("step-in"));
+        if (moments.Has(Moment::Queued)) {
+            // The first play report of the catch-up is the one of that play.
+            std::size_t from = 0;
+            const auto report = second->Next(proto::kPlayReport, from);
+            ASSERT_TRUE(report.has_value());
+            EXPECT_EQ(proto::PlayReport::Decode(*report).ActingSeatMask, player.Own());
+        }
     }
-}
-
-TEST_F(TableServerTest, APlayThatArrivesAsTheLineGoesDownIsHandledOnceAndReportedInTheCatchUp) {
-    ServerOptions options = FastOptions();
-    options.DropSeatAt = Moment::Queued;
-    options.Verbose = true;
-    Start(options);
-    auto first = Client();
-    first->Login("fay");
-    SimplePlayer player;
-    ASSERT_TRUE(WaitFor([&] {
-        player.Step(*first);
-        return Logged("dropped at queued");
-    }));
-    ASSERT_TRUE(first->Closed());
-    ASSERT_TRUE(WaitFor([&] { return Logged("connection lost during a game"); }));
-    // Answered once the line was gone, before any reconnect.
-    EXPECT_EQ(CountLogged(log, "(fay) play turn: "), 1u);
-
-    auto second = Client();
-    second->SendRaw(proto::LoginRequest{proto::kReconnect, "fay", "key", first->tag}.Encode());
-    SimplePlayer resumed = player;
-    resumed.Reconnected();
-    ASSERT_TRUE(WaitFor([&] { return resumed.Step(*second); }));
-    // The first play report of the catch-up is the one of that answer.
-    std::size_t from = 0;
-    const auto report = second->Next(proto::kPlayReport, from);
-    ASSERT_TRUE(report.has_value());
-    EXPECT_EQ(proto::PlayReport::Decode(*report).ActingSeatMask, player.Own());
-    EXPECT_EQ(HeldAtSheet(log, "fay"), resumed.Hand().size());
-    EXPECT_FALSE(Logged("rejected"));
-    EXPECT_FALSE(Logged("step-in"));
-}
-
-TEST_F(TableServerTest, AReconnectDroppedRightAfterItsResultKeepsTheCatchUpForTheNext) {
-    ServerOptions options = FastOptions();
-    MomentSet moments;
-    moments.Add(Moment::Deal);
-    moments.Add(Moment::Resume);
-    options.DropSeatAt = moments;
-    options.Verbose = true;
-    Start(options);
-    auto first = Client();
-    first->Login("fay");
-    SimplePlayer player;
-    ASSERT_TRUE(WaitFor([&] {
-        player.Step(*first);
-        return player.deals == 1;
-    }));
-    ASSERT_TRUE(first->Closed());
-
-    auto second = Client();
-    second->SendRaw(proto::LoginRequest{proto::kReconnect, "fay", "key", first->tag}.Encode());
-    ASSERT_TRUE(second->Closed());
-    ASSERT_EQ(second->received.size(), 1u);
-    EXPECT_EQ(second->received[0][proto::kMsgTypeAt], proto::kReconnectResult);
-    EXPECT_EQ(second->received[0][15], 1);
-
-    auto third = Client();
-    third->SendRaw(proto::LoginRequest{proto::kReconnect, "fay", "key", first->tag}.Encode());
-    SimplePlayer resumed = player;
-    resumed.Reconnected();
-    ASSERT_TRUE(WaitFor([&] { return resumed.Step(*third); }));
-    EXPECT_EQ(HeldAtSheet(log, "fay"), resumed.Hand().size());
-    EXPECT_EQ(CountLogged(log, "connection lost during a game"), 2u);
-    EXPECT_FALSE(Logged("rejected"));
 }
 
 TEST(MomentListTest, ACommaSeparatedListNamesEachMomentOnce) {
