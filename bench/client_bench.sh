@@ -10,25 +10,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 games=${1:-1}
-bin=${BIN:-build/release/bin}
+BIN=${BIN:-build/release/bin}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 port=$((47900 + RANDOM % 90))
-runtime=$(mktemp -d)
+display=${DISPLAY:-}
+source scripts/screenshot_common.sh
 out=$runtime/figures
-export XDG_RUNTIME_DIR=$runtime XDG_STATE_HOME=$runtime XDG_CONFIG_HOME=$runtime
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
 
-"$bin/tarnwick-server" --port "$port" --seed 5 --turn-time 2 --bot-delay 20 --bot-fill 100 \
-  --database :memory: >"$runtime/server.log" 2>&1 & pids+=($!)
-sleep 1
-TW_BENCH_GAMES=$games TW_BENCH_OUT=$out \
-  "$bin/tarnwick-lobby" --seat --server-port "$port" --client "$bin/client_bench" \
-  >/dev/null 2>&1 & pids+=($!)
+start_server --seed 5 --turn-time 2 --bot-delay 20 --bot-fill 100
+start_lobby TW_BENCH_GAMES="$games" TW_BENCH_OUT="$out" -- --client "$bin/client_bench"
 
 deadline=$((SECONDS + 120 * games + 60))
 until [ -s "$out" ] && [ "$(wc -l <"$out")" -ge 4 ]; do

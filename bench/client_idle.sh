@@ -9,23 +9,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 span=${1:-60}
-bin=${BIN:-build/release/bin}
+BIN=${BIN:-build/release/bin}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 port=$((47990 + RANDOM % 9))
-runtime=$(mktemp -d)
-export XDG_RUNTIME_DIR=$runtime XDG_STATE_HOME=$runtime XDG_CONFIG_HOME=$runtime
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
+display=${DISPLAY:-}
+source scripts/screenshot_common.sh
 
-"$bin/tarnwick-server" --port "$port" --bot-fill 3600000 --database :memory: \
-  >"$runtime/server.log" 2>&1 & pids+=($!)
-sleep 1
-"$bin/tarnwick-lobby" --seat --server-port "$port" --client "$(realpath "$bin/tarnwick")" \
-  >/dev/null 2>&1 & pids+=($!)
+start_server --bot-fill 3600000
+start_lobby -- --client "$(realpath "$bin/tarnwick")"
 
 client=""
 for _ in $(seq 50); do

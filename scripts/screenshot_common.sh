@@ -2,13 +2,15 @@
 # repository root: a private X server, the table server with bots on a free
 # port, the game hall that seats the client, and helpers to wait, point,
 # click and shoot. The client gets runtime, config and state folders of its
-# own, so a screenshot run never touches the user's settings or records.
+# own, so a run never touches the user's settings or records. The client
+# benchmarks start their server and hall with it too.
 #   size=1024x768 source scripts/screenshot_common.sh
-# Needs xvfb, x11-apps, imagemagick and xdotool, and a build (BIN, default
+# A `port` or `display` set before sourcing is kept. Needs xvfb, x11-apps,
+# imagemagick and xdotool for the pictures, and a build (BIN, default
 # build/dev/bin).
 bin=${BIN:-build/dev/bin}
-display=:$((90 + RANDOM % 100))
-port=$((47200 + RANDOM % 700))
+display=${display:-:$((90 + RANDOM % 100))}
+port=${port:-$((47200 + RANDOM % 700))}
 log=$(mktemp)
 runtime=$(mktemp -d)
 config=$(mktemp -d)
@@ -34,14 +36,20 @@ start_server() {  # the table server's options beyond port, database and log
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
     sleep 0.1
   done
-  echo "screenshots: the table server did not listen on $port" >&2
+  echo "${0##*/}: the table server did not listen on $port" >&2
   return 1
 }
 
-start_lobby() {  # extra environment (NAME=VALUE ...) for the hall and its client
+start_lobby() {  # [NAME=VALUE ...] for the hall and its client [-- more options of the hall]
+  local environment=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    environment+=("$1")
+    shift
+  done
+  [ $# -eq 0 ] || shift
   env DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$config" \
-    XDG_STATE_HOME="$state" "$@" "$bin/tarnwick-lobby" --seat --server-port "$port" \
-    >/dev/null 2>&1 &
+    XDG_STATE_HOME="$state" "${environment[@]}" "$bin/tarnwick-lobby" --seat \
+    --server-port "$port" "$@" >/dev/null 2>&1 &
   pids+=($!)
 }
 
