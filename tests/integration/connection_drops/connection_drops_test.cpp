@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "left_alone.h"
 #include "platform/qt/local_window_messages.h"
 #include "platform/window_messages.h"
 #include "qt_test_support.h"
@@ -173,28 +174,13 @@ struct Table {
 };
 
 // Every prompt to the person was answered once, by the client itself, as a
-// client left alone answers: it passes its calls, declines its kicks, and on
-// a play turn passes or leads its lowest card. Its bids it leaves to the
-// server, which passes for it.
+// client left alone answers (its bids by the server stepping in for it).
 void ExpectEachPromptAnsweredOnceByTheClient(const ServerRun &server,
                                              const std::string &transcript) {
     for (const PersonPrompt &prompt : tw::testing::PromptsOf(server.lines, kLoginId)) {
         SCOPED_TRACE(prompt.Kind.toStdString() + " at line " + std::to_string(prompt.AskedAt));
         ASSERT_EQ(prompt.Moves.size(), 1u) << transcript;
-        const std::string move = prompt.Moves[0].toStdString();
-        if (prompt.Kind == "bid prompt") {
-            // The client's bid clock only shows the time: running out sends
-            // nothing, and the server steps in.
-            EXPECT_EQ(move, "step-in: pass") << transcript;
-        } else if (prompt.Kind == "call prompt") {
-            EXPECT_EQ(move, "answer: pass") << transcript;
-        } else if (prompt.Kind.startsWith("kick offer")) {
-            EXPECT_EQ(move, "answer: decline") << transcript;
-        } else {
-            EXPECT_EQ(prompt.Kind, "play turn") << transcript;
-            EXPECT_TRUE(move == "answer: pass" || move == "answer: play of 1 card (kind 1)")
-                << transcript;
-        }
+        tw::testing::ExpectTheMoveOfAClientLeftAlone(prompt.Kind, prompt.Moves[0], transcript);
     }
     EXPECT_EQ(server.CountOf(Line("table \\d+ step-in: " + kPerson + " (?!bid prompt).*")), 0u)
         << transcript;

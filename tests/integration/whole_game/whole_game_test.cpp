@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "left_alone.h"
 #include "platform/qt/local_window_messages.h"
 #include "qt_test_support.h"
 #include "server_log.h"
@@ -131,8 +132,7 @@ QRegularExpression SheetLogged(int game) {
 const QString kPerson = "seat \\d \\(" + QString(kLoginId) + "\\)";
 
 // Every prompt to the person was answered once, by the client itself, as a
-// client left alone answers: it passes its calls, declines its kicks, and on
-// a play turn passes or leads its lowest card.
+// client left alone answers.
 void ExpectEachPromptAnsweredOnceByTheClient(const std::vector<PersonPrompt> &prompts,
                                              const ServerRun &server,
                                              const std::string &transcript) {
@@ -140,17 +140,7 @@ void ExpectEachPromptAnsweredOnceByTheClient(const std::vector<PersonPrompt> &pr
         SCOPED_TRACE("table " + prompt.Table.toStdString() + " " + prompt.Kind.toStdString() +
                      " at line " + std::to_string(prompt.AskedAt));
         ASSERT_EQ(prompt.Moves.size(), 1u) << transcript;
-        const std::string move = prompt.Moves[0].toStdString();
-        if (prompt.Kind == "call prompt") {
-            EXPECT_EQ(move, "answer: pass") << transcript;
-        } else if (prompt.Kind.startsWith("kick offer")) {
-            EXPECT_EQ(move, "answer: decline") << transcript;
-        } else {
-            EXPECT_EQ(prompt.Kind, "play turn") << transcript;
-            EXPECT_TRUE(move == "answer: pass" || move == "answer: play of 1 card (kind 1)")
-                << move << "\n"
-                << transcript;
-        }
+        tw::testing::ExpectTheMoveOfAClientLeftAlone(prompt.Kind, prompt.Moves[0], transcript);
     }
     EXPECT_EQ(server.CountOf(Line("table \\d+ step-in: " + kPerson + " .*")), 0u) << transcript;
 }
