@@ -13,12 +13,14 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -31,8 +33,6 @@
 #include "net/lobby_link.h"
 #include "net/protocol/packet.h"
 #include "net/startup.h"
-#include "platform/qt/art/picture_art.h"
-#include "table/layout.h"
 
 namespace {
 
@@ -57,6 +57,12 @@ double ProcessStart() {
     clock_gettime(CLOCK_BOOTTIME, &boot);
     const double sinceBoot = static_cast<double>(boot.tv_sec) + boot.tv_nsec * 1e-9;
     return NowRealtimeSeconds() - sinceBoot + std::stod(field) / sysconf(_SC_CLK_TCK);
+}
+
+double ThreadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
 }
 
 long StatusKilobytes(const char *key) {
@@ -85,6 +91,8 @@ public:
         return inner_.CreateTimer(interval, [this, onTick = std::move(onTick)] {
             const bool packet =
                 client != nullptr && client->net.Recv.Buffered() >= tw::protocol::kPacketSize;
+            const int paintsBefore = paints;
+            const double cpuBefore = ThreadCpuMicroseconds();
             const auto start = Watch::now();
             onTick();
             if (packet) {
@@ -92,7 +100,8 @@ public:
                     std::chrono::duration<double, std::micro>(Watch::now() - start).count();
                 samples.push_back(took);
                 if (took > kSlowTick) {
-                    slow.push_back({client->net.DispatchBuffer[tw::protocol::kMsgTypeAt], took});
+                    slow.push_back({client->net.DispatchBuffer[tw::protocol::kMsgTypeAt], took,
+                                    ThreadCpuMicroseconds() - cpuBefore, paints - paintsBefore});
                 }
             }
         });
@@ -105,7 +114,10 @@ public:
     struct Slow {
         int msgType;
         double took;
+        double cpu;  // microseconds of this thread's CPU time
+        int paints;  // of any window, within the tick
     };
+    int paints = 0;  // counted by PaintCount
 
     tw::Client *client = nullptr;
     std::vector<double> samples;  // microseconds
@@ -130,6 +142,23 @@ protected:
     }
 };
 
+// Counts the paints of every window into the clock's count.
+class PaintCount final : public QObject {
+public:
+    explicit PaintCount(int &count) : count_(count) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint) {
+            ++count_;
+        }
+        return false;
+    }
+
+private:
+    int &count_;
+};
+
 double Percentile(std::vector<double> values, double fraction) {
     if (values.empty()) {
         return 0;
@@ -142,12 +171,52 @@ double Percentile(std::vector<double> values, double fraction) {
 
 }  // namespace
 
+// The largest parts of the resident memory now, by what is mapped there (a
+// library, the heap, anonymous memory), in kilobytes.
+std::vector<std::pair<std::string, long>> LargestMappings(std::size_t count) {
+    std::ifstream smaps("/proc/self/smaps");
+    std::map<std::string, long> byName;
+    std::string line;
+    std::string name;
+    while (std::getline(smaps, line)) {
+        if (line.rfind("Rss:", 0) == 0) {
+            byName[name] += std::stol(line.substr(4));
+        } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) != 0 &&
+                   line.find('-') < line.find(' ')) {
+            // "start-end perms offset dev inode [name]"
+            std::istringstream fields(line);
+            std::string skip;
+            for (int i = 0; i < 5; ++i) {
+                fields >> skip;
+            }
+            std::getline(fields >> std::ws, name);
+            if (name.empty()) {
+                name = "anonymous";
+            }
+            name = name.substr(name.rfind('/') + 1);
+        }
+    }
+    std::vector<std::pair<std::string, long>> sorted(byName.begin(), byName.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto &a, const auto &b) { return a.second > b.second; });
+    sorted.resize(std::min(sorted.size(), count));
+    return sorted;
+}
+
+// Resident memory at the moments that say what it is made of.
+struct MemoryAt {
+    const char *moment;
+    long kilobytes;
+};
+
 int main(int argc, char *argv[]) {
     const double processStart = ProcessStart();
+    std::vector<MemoryAt> memory{{"main() entered (libraries loaded)", StatusKilobytes("VmRSS:")}};
     const char *gamesText = std::getenv("TW_BENCH_GAMES");
     const int games = gamesText != nullptr ? std::max(1, std::atoi(gamesText)) : 1;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    memory.push_back({"the application made", StatusKilobytes("VmRSS:")});
 
     tw::app::QtServices services;
     TimedClock clock(services.clock);
@@ -160,6 +229,8 @@ int main(int argc, char *argv[]) {
     tw::app::TableWindows windows(client, app.devicePixelRatio());
     services.webPanes.SetHost(windows.main);
     FirstPaint firstPaint(windows.main);
+    PaintCount paintCount(clock.paints);
+    memory.push_back({"the windows made", StatusKilobytes("VmRSS:")});
 
     int gamesOver = 0;
     bool inGame = false;
@@ -185,19 +256,21 @@ int main(int argc, char *argv[]) {
     });
     QApplication::exec();
     watch.stop();
+    memory.push_back({"the game over", StatusKilobytes("VmRSS:")});
 
-    // Every picture of the table at the windows' zoom, kept, as if every
-    // window had drawn every one.
-    const tw::table::ViewGeometry geometry =
-        tw::table::ViewGeometryFor(client.services.desktop.Screen());
-    tw::platform::qt::art::PictureArt art(geometry.Zoom * app.devicePixelRatio());
-    std::vector<QPixmap> pictures;
+    // Every picture of the table made and kept by the windows, as if they
+    // had shown every one.
+    std::size_t pictures = 0;
+    double pictureBytes = 0;
     for (int id = 1; id < 2000; ++id) {
-        QPixmap picture = art.Picture(id);
+        const QPixmap picture = windows.Picture(id);
         if (!picture.isNull()) {
-            pictures.push_back(std::move(picture));
+            ++pictures;
+            pictureBytes +=
+                static_cast<double>(picture.width()) * picture.height() * picture.depth() / 8;
         }
     }
+    memory.push_back({"every picture made", StatusKilobytes("VmRSS:")});
 
     std::FILE *out = stdout;
     if (const char *path = std::getenv("TW_BENCH_OUT"); path != nullptr) {
@@ -213,12 +286,25 @@ int main(int argc, char *argv[]) {
     std::fprintf(
         out, "ticks with a Packet over %d game(s): %zu; p50 %.1f us, p99 %.1f us, max %.1f us\n",
         gamesOver, ticks.size(), Percentile(ticks, 0.5), Percentile(ticks, 0.99), max);
-    std::fprintf(out, "pictures loaded: %zu; peak resident memory %.1f MB (now %.1f MB)\n",
-                 pictures.size(), StatusKilobytes("VmHWM:") / 1024.0,
+    std::fprintf(out,
+                 "pictures loaded: %zu (%.1f MB of pixels); peak resident memory %.1f MB (now "
+                 "%.1f MB)\n",
+                 pictures, pictureBytes / (1024.0 * 1024.0), StatusKilobytes("VmHWM:") / 1024.0,
                  StatusKilobytes("VmRSS:") / 1024.0);
-    std::fprintf(out, "ticks over %.1f ms (message type: us):", TimedClock::kSlowTick / 1e3);
+    std::fprintf(out, "resident memory:");
+    for (const MemoryAt &at : memory) {
+        std::fprintf(out, " %s %.1f MB;", at.moment, at.kilobytes / 1024.0);
+    }
+    std::fprintf(out, "\n");
+    std::fprintf(out, "largest parts now:");
+    for (const auto &[name, kilobytes] : LargestMappings(8)) {
+        std::fprintf(out, " %s %.1f MB;", name.c_str(), kilobytes / 1024.0);
+    }
+    std::fprintf(out, "\n");
+    std::fprintf(out, "ticks over %.1f ms (message type: us, of them us of CPU, paints within):",
+                 TimedClock::kSlowTick / 1e3);
     for (const TimedClock::Slow &tick : clock.slow) {
-        std::fprintf(out, " %d: %.0f", tick.msgType, tick.took);
+        std::fprintf(out, " %d: %.0f, %.0f, %d;", tick.msgType, tick.took, tick.cpu, tick.paints);
     }
     std::fprintf(out, "\n");
     std::fclose(out);

@@ -21,7 +21,7 @@ start_server --seed 5 --turn-time 2 --bot-delay 20 --bot-fill 100
 start_lobby TW_BENCH_GAMES="$games" TW_BENCH_OUT="$out" -- --client "$bin/client_bench"
 
 deadline=$((SECONDS + 120 * games + 60))
-until [ -s "$out" ] && [ "$(wc -l <"$out")" -ge 4 ]; do
+until [ -s "$out" ] && [ "$(wc -l <"$out")" -ge 6 ]; do
   if [ "$SECONDS" -gt "$deadline" ]; then
     echo "client_bench: no figures in time" >&2
     exit 1

@@ -14,10 +14,6 @@ namespace {
 // The felt of the table, shown wherever no picture lies.
 constexpr std::uint32_t kFeltGreen = 0x1F6B3A;
 
-platform::qt::PictureSource PicturesOf(platform::qt::art::PictureArt &art) {
-    return [&art](int id) { return art.Picture(id); };
-}
-
 }  // namespace
 
 QtServices::QtServices() {
@@ -34,16 +30,16 @@ TableWindows::TableWindows(Client &client, double devicePixelRatio)
     : client_(client),
       geometry_(table::ViewGeometryFor(client.services.desktop.Screen())),
       art_(geometry_.Zoom * devicePixelRatio),
-      main(client.forms.MainForm, PicturesOf(art_)),
-      exit(client.forms.frmExit, PicturesOf(art_)),
-      notice(client.forms.frmOtherExit, PicturesOf(art_)),
-      score(client.forms.Score, PicturesOf(art_)),
-      card(client.forms.Information, PicturesOf(art_)),
-      talk(client.forms.Talk, PicturesOf(art_)),
-      hero(client.forms.Hero, PicturesOf(art_)),
-      reading(client.forms.frmSelect, PicturesOf(art_)),
-      illegalPlay(client.forms.ChuPai, PicturesOf(art_)),
-      settings(client.forms.VosSet, PicturesOf(art_)) {
+      main(client.forms.MainForm, SharedPictures()),
+      exit(client.forms.frmExit, SharedPictures()),
+      notice(client.forms.frmOtherExit, SharedPictures()),
+      score(client.forms.Score, SharedPictures()),
+      card(client.forms.Information, SharedPictures()),
+      talk(client.forms.Talk, SharedPictures()),
+      hero(client.forms.Hero, SharedPictures()),
+      reading(client.forms.frmSelect, SharedPictures()),
+      illegalPlay(client.forms.ChuPai, SharedPictures()),
+      settings(client.forms.VosSet, SharedPictures()) {
     client.forms.MainForm.BackColor = kFeltGreen;
     main.SetZoom(geometry_.Zoom);
     // On a screen of another shape the table stands centred; the felt and
@@ -78,6 +74,18 @@ TableWindows::~TableWindows() {
 
 std::array<platform::qt::FormView *, 10> TableWindows::Views() {
     return {&main, &exit, &notice, &score, &card, &talk, &hero, &reading, &illegalPlay, &settings};
+}
+
+platform::qt::PictureSource TableWindows::SharedPictures() {
+    return [this](int id) { return Picture(id); };
+}
+
+QPixmap TableWindows::Picture(int id) {
+    auto found = pictures_.find(id);
+    if (found == pictures_.end()) {
+        found = pictures_.emplace(id, art_.Picture(id)).first;
+    }
+    return found->second;
 }
 
 void TableWindows::Look() {

@@ -3,8 +3,10 @@
 // whole-game tests build them the same way around a client of their own.
 #pragma once
 
+#include <QPixmap>
 #include <array>
 #include <string>
+#include <unordered_map>
 
 #include "platform/qt/art/picture_art.h"
 #include "platform/qt/form_view.h"
@@ -55,10 +57,15 @@ public:
     // Every window looks at its form (FormView::Look).
     void Look();
 
+    // The picture of an id as every window shows it: made once, on first
+    // use, and shared by all of them.
+    QPixmap Picture(int id);
+
 private:
     Client &client_;
     table::ViewGeometry geometry_;
     platform::qt::art::PictureArt art_;
+    std::unordered_map<int, QPixmap> pictures_;
 
 public:
     platform::qt::FormView main;
@@ -74,6 +81,7 @@ public:
 
 private:
     std::array<platform::qt::FormView *, 10> Views();
+    platform::qt::PictureSource SharedPictures();
 };
 
 }  // namespace tw::app

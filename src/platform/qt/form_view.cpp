@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <utility>
@@ -29,18 +30,27 @@ using platform::Element;
 using platform::ElementKind;
 
 // FNV-1a over the fields that change what the window shows.
+// Mixes in a whole 64-bit word per step (a byte per step made the look
+// after a change cost most of a millisecond on the table window).
 class Fingerprint {
 public:
-    void Add(const void *data, std::size_t size) {
-        const auto *bytes = static_cast<const unsigned char *>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            hash_ = (hash_ ^ bytes[i]) * 1099511628211ULL;
-        }
+    void Add(std::int64_t value) {
+        hash_ = (hash_ ^ static_cast<std::uint64_t>(value)) * 0x9E3779B97F4A7C15ULL;
+        hash_ ^= hash_ >> 29;
     }
-    void Add(std::int64_t value) { Add(&value, sizeof value); }
     void Add(const std::string &text) {
         Add(static_cast<std::int64_t>(text.size()));
-        Add(text.data(), text.size());
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::int64_t word = 0;
+            std::memcpy(&word, text.data() + i, 8);
+            Add(word);
+        }
+        if (i < text.size()) {
+            std::int64_t word = 0;
+            std::memcpy(&word, text.data() + i, text.size() - i);
+            Add(word);
+        }
     }
     std::uint64_t Value() const { return hash_; }
 
@@ -154,6 +164,23 @@ QFont FontOf(QFont font, const Element &element, double zoom) {
     font.setPixelSize(PixelSizeOf(element.FontSize, zoom));
     font.setBold(element.FontBold);
     return font;
+}
+
+// Whether no pixel of the image lets anything under it show.
+bool IsOpaque(const QImage &image) {
+    if (!image.hasAlphaChannel()) {
+        return true;
+    }
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 QPointF SnappedToScreen(int left, int top, double zoom) {
@@ -628,13 +655,63 @@ void FormView::DrawFilling(QPainter &painter, const QPixmap &picture, const QRec
     const QSize pixels(static_cast<int>(std::ceil(target.width() * ratio)),
                        static_cast<int>(std::ceil(target.height() * ratio)));
     if (filling_.isNull() || fillingSource_ != picture.cacheKey() || filling_.size() != pixels) {
-        filling_ = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage scaled =
+            picture.toImage().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Without an alpha channel a picture that hides everything under it
+        // is copied, not blended, at every paint.
+        if (IsOpaque(scaled)) {
+            scaled = std::move(scaled).convertToFormat(QImage::Format_RGB32);
+        }
+        filling_ = QPixmap::fromImage(std::move(scaled));
         filling_.setDevicePixelRatio(ratio);
         fillingSource_ = picture.cacheKey();
     }
     painter.save();
     painter.resetTransform();
     painter.drawPixmap(target.topLeft(), filling_);
+    painter.restore();
+}
+
+void FormView::DrawScaled(QPainter &painter, const Element &element, const QPixmap &picture,
+                          const QRect &area, bool extended,
+                          const std::function<void(QPainter &)> &draw) {
+    const QTransform &world = painter.worldTransform();
+    if (world.type() > QTransform::TxScale) {
+        draw(painter);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QTransform toScreen = world * QTransform::fromScale(ratio, ratio);
+    const QRect pixels = toScreen.mapRect(QRectF(area)).toAlignedRect();
+    if (pixels.isEmpty()) {
+        return;
+    }
+    const ScaledKey key = {picture.cacheKey(), extended ? 1 : 0, element.Left,   element.Top,
+                           area.left(),        area.top(),       area.width(),   area.height(),
+                           pixels.left(),      pixels.top(),     pixels.width(), pixels.height()};
+    auto found = scaledShown_.find(key);
+    if (found == scaledShown_.end()) {
+        auto kept = scaled_.find(key);
+        if (kept != scaled_.end()) {
+            found = scaledShown_.insert(scaled_.extract(kept)).position;
+        } else {
+            // Drawn as the paint would draw it, moved by whole screen pixels:
+            // the same pixels as drawing it in place.
+            QPixmap copy(pixels.size());
+            copy.fill(Qt::transparent);
+            QPainter onCopy(&copy);
+            onCopy.setRenderHints(painter.renderHints());
+            onCopy.setTransform(toScreen *
+                                QTransform::fromTranslate(-pixels.left(), -pixels.top()));
+            draw(onCopy);
+            onCopy.end();
+            found = scaledShown_.emplace(key, std::move(copy)).first;
+        }
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawPixmap(QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio),
+                       found->second, QRectF(found->second.rect()));
     painter.restore();
 }
 
@@ -674,11 +751,13 @@ void FormView::paintEvent(QPaintEvent *) {
                 painter.setOpacity(element->Faded ? kFadedOpacity : 1.0);
                 auto span = spans_.find(element->Name);
                 if (span != spans_.end() && span->second == Span::Extend) {
-                    DrawExtended(painter, *element);
+                    DrawScaled(painter, *element, picture, area, true,
+                               [this, element](QPainter &on) { DrawExtended(on, *element); });
                 } else if (span != spans_.end()) {
                     DrawFilling(painter, picture, area);
                 } else if (element->Stretch) {
-                    painter.drawPixmap(area, picture);
+                    DrawScaled(painter, *element, picture, area, false,
+                               [&picture, &area](QPainter &on) { on.drawPixmap(area, picture); });
                 } else {
                     // On a whole screen pixel, so that a picture made for the
                     // zoom is copied pixel for pixel, not resampled.
@@ -723,6 +802,8 @@ void FormView::paintEvent(QPaintEvent *) {
         }
         painter.restore();
     }
+    scaled_ = std::move(scaledShown_);
+    scaledShown_.clear();
 }
 
 QPoint FormView::ToModel(QPointF widgetPoint) const {

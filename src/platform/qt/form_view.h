@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -116,6 +117,12 @@ private:
     QRectF WindowInModel() const;
     void DrawExtended(QPainter &painter, const platform::Element &element);
     void DrawFilling(QPainter &painter, const QPixmap &picture, const QRect &area);
+    // Draws a picture scaled over an area (draw does it in model units) from
+    // a copy made at the area's size in screen pixels: made at the first
+    // paint that shows it, then copied pixel for pixel, since resampling a
+    // picture at every paint costs many times the copy on a large screen.
+    void DrawScaled(QPainter &painter, const platform::Element &element, const QPixmap &picture,
+                    const QRect &area, bool extended, const std::function<void(QPainter &)> &draw);
     platform::Element *ElementAt(QPointF modelPoint);
     QPoint ToModel(QPointF widgetPoint) const;
     bool ForwardKey(QKeyEvent *event);
@@ -131,6 +138,13 @@ private:
     QPoint origin_;        // widget pixels
     std::map<std::string, Span> spans_;
     QPixmap filling_;  // the picture of a Fill span at the window's size
+    // The scaled copies (DrawScaled) of the last paint and of this one: a
+    // paint keeps only the copies it showed.
+    // The picture, the kind of drawing, the element's place and area (model
+    // units) and the area on the screen (device pixels).
+    using ScaledKey = std::array<qint64, 12>;
+    std::map<ScaledKey, QPixmap> scaled_;
+    std::map<ScaledKey, QPixmap> scaledShown_;
     qint64 fillingSource_ = 0;
     AppliedWindow applied_;
     std::uint64_t contentFingerprint_ = 0;
