@@ -59,6 +59,12 @@ double ProcessStart() {
     return NowRealtimeSeconds() - sinceBoot + std::stod(field) / sysconf(_SC_CLK_TCK);
 }
 
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 double ThreadCpuMicroseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -131,12 +137,14 @@ private:
 class FirstPaint final : public QObject {
 public:
     explicit FirstPaint(QWidget &widget) { widget.installEventFilter(this); }
-    double at = 0;  // seconds since the epoch
+    double at = 0;   // seconds since the epoch
+    double cpu = 0;  // process CPU time then, milliseconds
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::Paint && at == 0) {
             at = NowRealtimeSeconds();
+            cpu = ProcessCpuMilliseconds();
         }
         return false;
     }
@@ -209,14 +217,28 @@ struct MemoryAt {
     long kilobytes;
 };
 
+// A step on the way to the first paint: when it ended, in wall-clock time
+// after the process started and in the process's CPU time.
+struct StageAt {
+    const char *stage;
+    double wall;  // seconds since the epoch
+    double cpu;   // milliseconds
+};
+
 int main(int argc, char *argv[]) {
     const double processStart = ProcessStart();
     std::vector<MemoryAt> memory{{"main() entered (libraries loaded)", StatusKilobytes("VmRSS:")}};
+    std::vector<StageAt> stages{
+        {"libraries loaded", NowRealtimeSeconds(), ProcessCpuMilliseconds()}};
+    auto stage = [&stages](const char *name) {
+        stages.push_back({name, NowRealtimeSeconds(), ProcessCpuMilliseconds()});
+    };
     const char *gamesText = std::getenv("TW_BENCH_GAMES");
     const int games = gamesText != nullptr ? std::max(1, std::atoi(gamesText)) : 1;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     memory.push_back({"the application made", StatusKilobytes("VmRSS:")});
+    stage("application made");
 
     tw::app::QtServices services;
     TimedClock clock(services.clock);
@@ -231,6 +253,7 @@ int main(int argc, char *argv[]) {
     FirstPaint firstPaint(windows.main);
     PaintCount paintCount(clock.paints);
     memory.push_back({"the windows made", StatusKilobytes("VmRSS:")});
+    stage("client and windows made");
 
     int gamesOver = 0;
     bool inGame = false;
@@ -252,6 +275,7 @@ int main(int argc, char *argv[]) {
 
     QTimer::singleShot(0, [&] {
         tw::net::MainForm_Form_Load(client);
+        stage("form loaded");
         windows.Look();
     });
     QApplication::exec();
@@ -279,8 +303,14 @@ int main(int argc, char *argv[]) {
             return 2;
         }
     }
-    std::fprintf(out, "first paint of the table window: %.1f ms after process start\n",
+    std::fprintf(out, "first paint of the table window: %.1f ms after process start (",
                  (firstPaint.at - processStart) * 1e3);
+    stages.push_back({"first paint begun", firstPaint.at, firstPaint.cpu});
+    for (const StageAt &at : stages) {
+        std::fprintf(out, "%s %.0f ms, CPU %.0f ms; ", at.stage, (at.wall - processStart) * 1e3,
+                     at.cpu);
+    }
+    std::fprintf(out, ")\n");
     const std::vector<double> &ticks = clock.samples;
     double max = ticks.empty() ? 0 : *std::max_element(ticks.begin(), ticks.end());
     std::fprintf(
