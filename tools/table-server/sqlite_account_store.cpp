@@ -158,44 +158,18 @@ void SqliteAccountStore::Save(const std::string &loginId, const Account &account
         temporary_[loginId] = account;
         return;
     }
-    if (!Write(loginId, account)) {
-        unsaved_[loginId] = account;
-        return;
-    }
-    unsaved_.erase(loginId);
+    unsaved_[loginId] = account;
     WriteUnsaved();
 }
 
 void SqliteAccountStore::SaveAll(const std::vector<std::pair<std::string, Account>> &changes) {
-    std::vector<std::pair<std::string, Account>> rows;
     for (const auto &[loginId, account] : changes) {
         // Accounts kept in memory only never reach the file; Save says why.
         if (temporary_.count(loginId) != 0 || !IsUtf8(loginId)) {
             Save(loginId, account);
         } else {
-            rows.emplace_back(loginId, account);
-        }
-    }
-    if (rows.empty()) {
-        return;
-    }
-    bool written = database_.transaction();
-    for (std::size_t i = 0; written && i < rows.size(); ++i) {
-        written = Write(rows[i].first, rows[i].second);
-    }
-    written = written && database_.commit();
-    if (!written) {
-        log_("cannot store the accounts of one game together (" + ErrorText(database_.lastError()) +
-             "); none of them is written, all are kept in memory and written again with the "
-             "next change");
-        database_.rollback();
-        for (const auto &[loginId, account] : rows) {
             unsaved_[loginId] = account;
         }
-        return;
-    }
-    for (const auto &row : rows) {
-        unsaved_.erase(row.first);
     }
     WriteUnsaved();
 }
@@ -221,14 +195,27 @@ bool SqliteAccountStore::Write(const std::string &loginId, const Account &accoun
     return written;
 }
 
+// Every account waiting for the file goes in one transaction: the seats of
+// one sheet, or of a sheet refused earlier and the change after it, are
+// written all together or not at all, so a crash never tears them apart.
 void SqliteAccountStore::WriteUnsaved() {
-    for (auto entry = unsaved_.begin(); entry != unsaved_.end();) {
-        if (Write(entry->first, entry->second)) {
-            entry = unsaved_.erase(entry);
-        } else {
-            ++entry;
-        }
+    if (unsaved_.empty()) {
+        return;
     }
+    bool written = database_.transaction();
+    for (auto entry = unsaved_.begin(); written && entry != unsaved_.end(); ++entry) {
+        written = Write(entry->first, entry->second);
+    }
+    written = written && database_.commit();
+    if (written) {
+        unsaved_.clear();
+        return;
+    }
+    log_("cannot store " + std::to_string(unsaved_.size()) + " account(s) together (" +
+         ErrorText(database_.lastError()) +
+         "); none of them is written, all are kept in memory and written again with the next "
+         "change");
+    database_.rollback();
 }
 
 }  // namespace tw::server

@@ -293,10 +293,16 @@ TEST(SqliteAccountStore, ASheetsAccountsAreWrittenAllOrNone) {
     EXPECT_EQ(store.Load("ann").Gold, 130);
     EXPECT_EQ(store.Load("bob").Gold, 170);
 
+    // A change of its own while bob's row still refuses does not write the
+    // held sheet by halves: ann's row waits with bob's.
+    store.Save("ann", Sample(140));
+    EXPECT_EQ(storedGold("ann"), 100);
+    EXPECT_EQ(store.Load("ann").Gold, 140);
+
     // ...and writes it with the next change once the file takes it again.
     ASSERT_TRUE(RunOnFile(path, "DROP TRIGGER refuse_bob"));
     store.Save("dan", Sample(400));
-    EXPECT_EQ(storedGold("ann"), 130);
+    EXPECT_EQ(storedGold("ann"), 140);
     EXPECT_EQ(storedGold("bob"), 170);
     EXPECT_EQ(storedGold("dan"), 400);
 }
