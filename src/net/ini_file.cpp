@@ -24,11 +24,14 @@ void classIniFile::WriteIniKey(std::string_view section, std::string_view key,
 
 bool classIniFile::WriteIniKeys(std::string_view section,
                                 std::span<const std::pair<std::string, std::string>> keys) const {
-    std::vector<std::pair<std::string, std::string>> gbk;
-    gbk.reserve(keys.size());
-    for (const auto &[key, value] : keys) {
-        gbk.emplace_back(platform::Utf8ToGbk(key), platform::Utf8ToGbk(value));
+    std::vector<std::pair<std::string, std::string>> gbk(keys.begin(), keys.end());
+    std::vector<std::string *> texts;
+    texts.reserve(2 * gbk.size());
+    for (auto &[key, value] : gbk) {
+        texts.push_back(&key);
+        texts.push_back(&value);
     }
+    platform::Utf8ToGbkEach(texts);
     std::vector<platform::ProfileKey> entries;
     entries.reserve(gbk.size());
     for (const auto &[key, value] : gbk) {

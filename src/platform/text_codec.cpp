@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -13,14 +14,17 @@ struct IconvCloser {
     void operator()(void *handle) const { iconv_close(static_cast<iconv_t>(handle)); }
 };
 
+// ASCII is the same bytes in UTF-8 and in GBK. Most of what the wire and
+// the records file carry is ASCII, and opening a converter costs more than
+// the text: such text is copied as it is.
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+}
+
 // Converts character by character so that one bad sequence costs one "?"
-// instead of the rest of the text.
-std::string Convert(const char *to, const char *from, std::string_view input) {
-    iconv_t raw = iconv_open(to, from);
-    if (raw == reinterpret_cast<iconv_t>(-1)) {
-        return std::string(input);
-    }
-    std::unique_ptr<void, IconvCloser> handle(raw);
+// instead of the rest of the text; raw is an open converter from `from`.
+std::string ConvertWith(iconv_t raw, const char *from, std::string_view input) {
     std::string output;
     output.reserve(input.size() * 2);
     char *in = const_cast<char *>(input.data());
@@ -52,6 +56,18 @@ std::string Convert(const char *to, const char *from, std::string_view input) {
     return output;
 }
 
+std::string Convert(const char *to, const char *from, std::string_view input) {
+    if (IsAscii(input)) {
+        return std::string(input);
+    }
+    iconv_t raw = iconv_open(to, from);
+    if (raw == reinterpret_cast<iconv_t>(-1)) {
+        return std::string(input);
+    }
+    std::unique_ptr<void, IconvCloser> handle(raw);
+    return ConvertWith(raw, from, input);
+}
+
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk) {
@@ -60,6 +76,9 @@ std::string GbkToUtf8(std::string_view gbk) {
 
 std::string GbkToUtf8Replacing(std::string_view gbk) {
     static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    if (IsAscii(gbk)) {
+        return std::string(gbk);
+    }
     iconv_t raw = iconv_open("UTF-8", "CP936");
     if (raw == reinterpret_cast<iconv_t>(-1)) {
         return GbkToUtf8(gbk);
@@ -99,6 +118,37 @@ std::string GbkToUtf8Replacing(std::string_view gbk) {
 
 std::string Utf8ToGbk(std::string_view utf8) {
     return Convert("CP936", "UTF-8", utf8);
+}
+
+void Utf8ToGbkEach(std::span<std::string *const> texts) {
+    std::unique_ptr<void, IconvCloser> handle;
+    for (std::string *text : texts) {
+        if (IsAscii(*text)) {
+            continue;
+        }
+        if (!handle) {
+            iconv_t raw = iconv_open("CP936", "UTF-8");
+            if (raw == reinterpret_cast<iconv_t>(-1)) {
+                return;  // as Utf8ToGbk: the texts stay as they are
+            }
+            handle.reset(raw);
+        } else {
+            // A fresh start, as a converter opened for this text would make.
+            iconv(static_cast<iconv_t>(handle.get()), nullptr, nullptr, nullptr, nullptr);
+        }
+        *text = ConvertWith(static_cast<iconv_t>(handle.get()), "UTF-8", *text);
+    }
+}
+
+GbkModuleHeld::GbkModuleHeld()
+    : toUtf8_(iconv_open("UTF-8", "CP936")), fromUtf8_(iconv_open("CP936", "UTF-8")) {}
+
+GbkModuleHeld::~GbkModuleHeld() {
+    for (void *handle : {toUtf8_, fromUtf8_}) {
+        if (static_cast<iconv_t>(handle) != reinterpret_cast<iconv_t>(-1)) {
+            iconv_close(static_cast<iconv_t>(handle));
+        }
+    }
 }
 
 std::size_t Utf8Length(std::string_view utf8) {

@@ -2,6 +2,7 @@
 // (code page 936) used on the wire and in the records file.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,24 @@ std::string GbkToUtf8Replacing(std::string_view gbk);
 // UTF-8 -> GBK bytes. A character GBK cannot represent becomes "?" (one
 // byte), as the platform's ANSI conversion does.
 std::string Utf8ToGbk(std::string_view utf8);
+// Each text in place, as Utf8ToGbk converts it; one converter serves them all.
+void Utf8ToGbkEach(std::span<std::string *const> texts);
+
+// Keeps the C library's GBK module loaded while it lives. The first
+// conversion would otherwise load it (a shared library, up to a millisecond,
+// on whichever Packet brings the first name), and the library unloads it
+// again soon after its last converter closes.
+class GbkModuleHeld {
+public:
+    GbkModuleHeld();
+    ~GbkModuleHeld();
+    GbkModuleHeld(const GbkModuleHeld &) = delete;
+    GbkModuleHeld &operator=(const GbkModuleHeld &) = delete;
+
+private:
+    void *toUtf8_;
+    void *fromUtf8_;
+};
 
 // The UTF-8 text as a sequence of characters (code points), each as its own
 // UTF-8 string; an invalid byte counts as one character.
