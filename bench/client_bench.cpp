@@ -98,6 +98,7 @@ public:
             const bool packet =
                 client != nullptr && client->net.Recv.Buffered() >= tw::protocol::kPacketSize;
             const int paintsBefore = paints;
+            const double lookBefore = lookCpu;
             const double cpuBefore = ThreadCpuMicroseconds();
             const auto start = Watch::now();
             onTick();
@@ -107,7 +108,8 @@ public:
                 samples.push_back(took);
                 if (took > kSlowTick) {
                     slow.push_back({client->net.DispatchBuffer[tw::protocol::kMsgTypeAt], took,
-                                    ThreadCpuMicroseconds() - cpuBefore, paints - paintsBefore});
+                                    ThreadCpuMicroseconds() - cpuBefore, lookCpu - lookBefore,
+                                    paints - paintsBefore});
                 }
             }
         });
@@ -120,10 +122,12 @@ public:
     struct Slow {
         int msgType;
         double took;
-        double cpu;  // microseconds of this thread's CPU time
-        int paints;  // of any window, within the tick
+        double cpu;   // microseconds of this thread's CPU time
+        double look;  // of them in the windows' look after the handler
+        int paints;   // of any window, within the tick
     };
-    int paints = 0;  // counted by PaintCount
+    int paints = 0;      // counted by PaintCount
+    double lookCpu = 0;  // microseconds of CPU in the windows' looks so far
 
     tw::Client *client = nullptr;
     std::vector<double> samples;  // microseconds
@@ -252,6 +256,12 @@ int main(int argc, char *argv[]) {
     services.webPanes.SetHost(windows.main);
     FirstPaint firstPaint(windows.main);
     PaintCount paintCount(clock.paints);
+    // The windows' look after each event, with its CPU time counted apart.
+    client.eventEnds.SetOnEnd([&windows, &clock] {
+        const double before = ThreadCpuMicroseconds();
+        windows.Look();
+        clock.lookCpu += ThreadCpuMicroseconds() - before;
+    });
     memory.push_back({"the windows made", StatusKilobytes("VmRSS:")});
     stage("client and windows made");
 
@@ -331,10 +341,13 @@ int main(int argc, char *argv[]) {
         std::fprintf(out, " %s %.1f MB;", name.c_str(), kilobytes / 1024.0);
     }
     std::fprintf(out, "\n");
-    std::fprintf(out, "ticks over %.1f ms (message type: us, of them us of CPU, paints within):",
+    std::fprintf(out,
+                 "ticks over %.1f ms (message type: us, of them us of CPU, of that us in the "
+                 "windows' look, paints within):",
                  TimedClock::kSlowTick / 1e3);
     for (const TimedClock::Slow &tick : clock.slow) {
-        std::fprintf(out, " %d: %.0f, %.0f, %d;", tick.msgType, tick.took, tick.cpu, tick.paints);
+        std::fprintf(out, " %d: %.0f, %.0f, %.0f, %d;", tick.msgType, tick.took, tick.cpu,
+                     tick.look, tick.paints);
     }
     std::fprintf(out, "\n");
     std::fclose(out);
