@@ -218,8 +218,9 @@ void EraseLines(Document &document, std::size_t begin, std::size_t end) {
                          document.lines.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-// Where SetKey puts a key the section lacks: after its first occurrence's
-// last non-blank line.
+// Where a key the section lacks goes: after its first occurrence's last
+// non-blank line, so that blank lines that separate it from the next section
+// stay where they are.
 std::size_t NewKeyPlace(const Document &document, const SectionRange &range) {
     std::size_t at = range.begin + 1;
     for (std::size_t i = at; i < range.end; ++i) {
@@ -230,37 +231,12 @@ std::size_t NewKeyPlace(const Document &document, const SectionRange &range) {
     return at;
 }
 
-// Returns whether the document changed.
-bool SetKey(Document &document, std::string_view section, std::string_view key,
-            std::string_view value) {
-    std::vector<SectionRange> ranges = FindSection(document, section);
-    std::vector<std::size_t> keys = FindKey(document, ranges, key);
-    if (!keys.empty()) {
-        // The key keeps its spelling and its place; only what follows "=" changes.
-        std::string &text = document.lines[keys.front()].text;
-        std::size_t valueStart = text.find('=') + 1;
-        if (std::string_view(text).substr(valueStart) == value) {
-            return false;
-        }
-        text.replace(valueStart, std::string::npos, value);
-        return true;
-    }
-    std::string line = std::string(key) + "=" + std::string(value);
-    if (ranges.empty()) {
-        InsertLine(document, document.lines.size(), "[" + std::string(section) + "]");
-        InsertLine(document, document.lines.size(), std::move(line));
-        return true;
-    }
-    // After the last non-blank line of the section, so that blank lines that
-    // separate it from the next section stay where they are.
-    InsertLine(document, NewKeyPlace(document, ranges.front()), std::move(line));
-    return true;
-}
-
-// SetKey for many keys of one section, in one pass over the document: the
-// file's keys are looked up in a table, and the keys it lacks are inserted
-// together where SetKey would have put them one after another. Names must
-// be valid and values single lines. Returns whether the document changed.
+// Sets keys of one section in one pass over the document: the file's keys are
+// looked up in a table, a key keeps its spelling and its place and only what
+// follows its "=" changes, and the keys the section lacks are inserted together
+// where setting them one after another would have put them (a section that is
+// missing goes at the end of the file). Names must be valid and values single
+// lines. Returns whether the document changed.
 bool SetKeys(Document &document, std::string_view section,
              const std::vector<std::pair<std::string_view, std::string>> &keys) {
     if (keys.empty()) {
@@ -483,7 +459,7 @@ void WriteProfileString(const std::filesystem::path &path, std::string_view sect
     } else if (!value) {
         changed = DeleteKey(document, section, keyName);
     } else {
-        changed = SetKey(document, section, keyName, OneLine(*value));
+        changed = SetKeys(document, section, {{keyName, OneLine(*value)}});
     }
     if (changed) {
         ReplaceFile(path, *contents, Serialise(document));
