@@ -5,20 +5,25 @@
 #include <set>
 #include <utility>
 
+#include "scoring.h"
+
 namespace tw::loadgen {
 
 namespace {
 
-// The tax a win of `won` pays: 3%, rounded to the nearest coin.
+// The tax a win of `won` pays: the server's rate, rounded to the nearest
+// coin. Worked out here again rather than with the server's scoring code, so
+// that a fault there shows as accounts that do not add up.
 std::int64_t TaxOf(std::int64_t won) {
-    return (won * 3 + 50) / 100;
+    return (won * server::kTaxPercent + 50) / 100;
 }
 
 // The taxes a winner with this final amount may have paid: two wins can
 // end in the same final (49 and 50 both leave 48), so there may be two.
 std::vector<std::int64_t> WinnerTaxes(std::int64_t amount) {
     std::vector<std::int64_t> taxes;
-    const auto guess = static_cast<std::int64_t>(std::llround(static_cast<double>(amount) / 0.97));
+    const auto guess = static_cast<std::int64_t>(
+        std::llround(static_cast<double>(amount) * 100 / (100 - server::kTaxPercent)));
     for (std::int64_t won = guess - 2; won <= guess + 2; ++won) {
         if (won - TaxOf(won) == amount) {
             taxes.push_back(won - amount);
