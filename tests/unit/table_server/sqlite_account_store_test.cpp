@@ -230,31 +230,46 @@ TEST(SqliteAccountStore, ADatabaseWithoutWritePermissionIsRefused) {
     EXPECT_NE(opened.error.find("readonly"), std::string::npos) << opened.error;
 }
 
-TEST(SqliteAccountStore, RunTimeFailuresAreLoggedAndLoseNothing) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath("accounts.sqlite");
-    std::vector<std::string> log;
-    Opened opened = OpenStore(path, &log);
-    ASSERT_TRUE(opened.store) << opened.error;
-    SqliteAccountStore &store = *opened.store;
+// A store open on a file of its own, with its log kept, for the cases that
+// change the file under the running store.
+class RunningSqliteAccountStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        path_ = folder_.filePath("accounts.sqlite");
+        opened_ = OpenStore(path_, &log_);
+        ASSERT_TRUE(opened_.store) << opened_.error;
+    }
+
+    SqliteAccountStore &Store() { return *opened_.store; }
+
+    QString path_;
+    std::vector<std::string> log_;
+
+private:
+    QTemporaryDir folder_;
+    Opened opened_;
+};
+
+TEST_F(RunningSqliteAccountStore, RunTimeFailuresAreLoggedAndLoseNothing) {
+    SqliteAccountStore &store = Store();
     store.Save("ann", Sample(10));
     store.Save("bob", Sample(20));
 
     // The table goes away under the running store.
-    ASSERT_TRUE(RunOnFile(path, "ALTER TABLE accounts RENAME TO accounts_away"));
+    ASSERT_TRUE(RunOnFile(path_, "ALTER TABLE accounts RENAME TO accounts_away"));
     store.Save("ann", Sample(11));
-    EXPECT_TRUE(Mentions(log, "cannot store the account of 'ann'"));
+    EXPECT_TRUE(Mentions(log_, "cannot store the account of 'ann'"));
     EXPECT_EQ(store.Load("ann"), Sample(11));
     // bob's row cannot be read: he plays on a fresh account in memory...
     EXPECT_EQ(store.Load("bob"), NewAccount());
-    EXPECT_TRUE(Mentions(log, "cannot read the account of 'bob'"));
+    EXPECT_TRUE(Mentions(log_, "cannot read the account of 'bob'"));
     store.Save("bob", Sample(21));
     EXPECT_EQ(store.Load("bob"), Sample(21));
 
-    ASSERT_TRUE(RunOnFile(path, "ALTER TABLE accounts_away RENAME TO accounts"));
+    ASSERT_TRUE(RunOnFile(path_, "ALTER TABLE accounts_away RENAME TO accounts"));
     store.Save("cid", Sample(30));
-    Opened reopened = OpenStore(path);
+    Opened reopened = OpenStore(path_);
     ASSERT_TRUE(reopened.store) << reopened.error;
     EXPECT_EQ(reopened.store->Load("cid"), Sample(30));
     // ...ann's change waited and went in with the next write...
@@ -265,28 +280,22 @@ TEST(SqliteAccountStore, RunTimeFailuresAreLoggedAndLoseNothing) {
 
 // A game's sheet changes three accounts. Written one by one, a failure (or
 // a kill) between two rows would pay one seat and not the others.
-TEST(SqliteAccountStore, ASheetsAccountsAreWrittenAllOrNone) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath("accounts.sqlite");
-    std::vector<std::string> log;
-    Opened opened = OpenStore(path, &log);
-    ASSERT_TRUE(opened.store) << opened.error;
-    SqliteAccountStore &store = *opened.store;
+TEST_F(RunningSqliteAccountStore, ASheetsAccountsAreWrittenAllOrNone) {
+    SqliteAccountStore &store = Store();
     store.SaveAll({{"ann", Sample(100)}, {"bob", Sample(200)}, {"cid", Sample(300)}});
     auto storedGold = [&](const std::string &id) {
-        Opened reader = OpenStore(path);
+        Opened reader = OpenStore(path_);
         return reader.store ? reader.store->Load(id).Gold : -1;
     };
     EXPECT_EQ(storedGold("ann"), 100);
     EXPECT_EQ(storedGold("cid"), 300);
 
     // bob's row refuses the next change, after ann's has been written.
-    ASSERT_TRUE(RunOnFile(path,
+    ASSERT_TRUE(RunOnFile(path_,
                           "CREATE TRIGGER refuse_bob BEFORE UPDATE ON accounts"
                           " WHEN NEW.login_id = 'bob' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     store.SaveAll({{"ann", Sample(130)}, {"bob", Sample(170)}, {"cid", Sample(300)}});
-    EXPECT_TRUE(Mentions(log, "none of them is written"));
+    EXPECT_TRUE(Mentions(log_, "none of them is written"));
     EXPECT_EQ(storedGold("ann"), 100);
     EXPECT_EQ(storedGold("bob"), 200);
     // The game still counts: the server plays on with the new gold...
@@ -300,7 +309,7 @@ TEST(SqliteAccountStore, ASheetsAccountsAreWrittenAllOrNone) {
     EXPECT_EQ(store.Load("ann").Gold, 140);
 
     // ...and writes it with the next change once the file takes it again.
-    ASSERT_TRUE(RunOnFile(path, "DROP TRIGGER refuse_bob"));
+    ASSERT_TRUE(RunOnFile(path_, "DROP TRIGGER refuse_bob"));
     store.Save("dan", Sample(400));
     EXPECT_EQ(storedGold("ann"), 140);
     EXPECT_EQ(storedGold("bob"), 170);
