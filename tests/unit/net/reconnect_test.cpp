@@ -1,10 +1,9 @@
 // Losing the connection, the automatic reconnect and its result.
 #include "net/reconnect.h"
 
-#include "cards/rules/card.h"
 #include "client/texts.h"
 #include "client_fixture.h"
-#include "game/reset.h"
+#include "known_deal.h"
 #include "net/protocol/deal_messages.h"
 #include "net/protocol/score_messages.h"
 #include "net/send_queue.h"
@@ -90,16 +89,9 @@ TEST_F(ReconnectTest, ALossDuringAGameReconnectsWithTheSessionTag) {
 
 TEST_F(ReconnectTest, ALossRightAfterTheDealIsJudgedOnceTheDealIsHandled) {
     StartAndLogIn();
-    game::ResetTable(*client);
-    client->game.Hands[0].SeatBit = 1;
-    protocol::Deal deal;
-    deal.SeatMask = 1;
-    for (int i = 0; i < protocol::kDealtCards; ++i) {
-        deal.Hand[static_cast<std::size_t>(i)] = rules::MakeCard(i, 0, 3 + i / 4, 1 << (i % 4));
-    }
     // The deal and the hang-up arrive together: the deal still waits in the
     // ring when the next tick sees the socket closed.
-    Deliver(deal.Encode());
+    Deliver(FirstSeatDeal(*client));
     socket.HangUp();
     Ticks(4);
     EXPECT_TRUE(client->game.GameInProgress);
