@@ -2,6 +2,8 @@
 #
 #   <prefix>/lib/tarnwick/bin/      tarnwick, tarnwick-lobby, tarnwick-server
 #   <prefix>/lib/tarnwick/common/   music/ and plimsk/, read from <bin>/../common
+#   <prefix>/lib/tarnwick/plugins/  tarnwick-web-panes.so, the client's web engine,
+#                                   opened from <bin>/../plugins on the first page
 #   <prefix>/bin/                   links to the three programs
 #   <prefix>/share/applications/    tarnwick.desktop (starts the game hall)
 #   <prefix>/share/icons/hicolor/   <N>x<N>/apps/tarnwick.png
@@ -25,6 +27,10 @@ foreach(program IN LISTS TW_PROGRAMS)
   install(FILES ${link} DESTINATION bin)
 endforeach()
 
+if(TARGET tarnwick-web-panes)
+  install(TARGETS tarnwick-web-panes LIBRARY DESTINATION ${TW_INSTALL_HOME}/plugins)
+endif()
+
 if(TARGET tw_sounds)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/common/music ${CMAKE_BINARY_DIR}/common/plimsk
           DESTINATION ${TW_INSTALL_HOME}/common)
@@ -45,7 +51,8 @@ if(TARGET tarnwick AND TARGET tw_icon)
 endif()
 
 # cpack -G DEB: one package with the client, the game hall and the table
-# server. dpkg-shlibdeps finds the libraries the programs link; the rest is
+# server. dpkg-shlibdeps finds the libraries the programs and the web engine
+# module link (Qt WebEngine is the module's); the rest is
 # what they load at run time: the SQLite driver of Qt SQL (the server's
 # accounts), the web engine's helper process (the client's web panes) and a
 # font with the table's Chinese texts. Qt's platform, multimedia and SVG

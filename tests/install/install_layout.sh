@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build BUILD into a scratch prefix and checks the layout the
 # programs and the desktop rely on: the programs beside ../common with its
-# sound folders, links on the PATH, the desktop file and the icon. Then starts
-# each program from the install tree through its link.
+# sound folders and ../plugins with the client's web engine module, links on
+# the PATH, the desktop file and the icon. Then starts each program from the
+# install tree through its link.
 set -euo pipefail
 build="$1"
 prefix="$(mktemp -d)"
@@ -24,6 +25,25 @@ for folder in music plimsk; do
   [ -n "$(find "$home/common/$folder" -type f -print -quit 2>/dev/null)" ] ||
     fail "no sound files in $home/common/$folder"
 done
+# The client's web engine is a module of its own, opened from
+# <program folder>/../plugins on the first page: the client maps none of Qt
+# WebEngine, Qt Quick or QML at start, and the module shares no code with it
+# (it offers its two entry points and nothing else).
+module="$home/plugins/tarnwick-web-panes.so"
+if [ ! -f "$module" ]; then
+  fail "no web engine module $module"
+else
+  readelf -d "$module" | grep -q 'NEEDED.*libQt6WebEngineWidgets' ||
+    fail "$module does not link Qt WebEngine"
+  offered="$(nm -D --defined-only "$module" | awk '{print $3}')"
+  for entry in tarnwick_web_engine_interface tarnwick_web_engine_make; do
+    grep -qx "$entry" <<<"$offered" || fail "$module lacks its entry point $entry"
+  done
+  cxx="$(grep '^_Z' <<<"$offered" | c++filt | head -5 || true)"
+  [ -z "$cxx" ] || fail "$module offers C++ symbols, which the client may have too: $cxx"
+fi
+heavy="$(ldd "$home/bin/tarnwick" | grep -oE 'libQt6(WebEngine|Quick|Qml)[A-Za-z]*' | sort -u || true)"
+[ -z "$heavy" ] || fail "the client links what its web engine module brings:" $heavy
 desktop="$prefix/share/applications/tarnwick.desktop"
 [ -f "$desktop" ] || fail "no desktop file"
 grep -qx 'Exec=tarnwick-lobby' "$desktop" || fail "the desktop file does not start the game hall"

@@ -1,6 +1,7 @@
-// Web panes on Qt WebEngine.
+// Web panes on Qt WebEngine, through the engine's module.
 #include "platform/qt/qt_web_panes.h"
 
+#include <dlfcn.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,13 +10,10 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTimer>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineFullScreenRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+#include <QUrl>
+#include <QWidget>
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
 
 #include "platform/qt/form_view.h"
@@ -23,43 +21,6 @@
 namespace tw::platform::qt {
 
 namespace {
-
-bool IsWebUrl(const QUrl &url) {
-    const QString scheme = url.scheme();  // QUrl keeps schemes in lower case
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-// A page that stays a page in its pane: it goes nowhere but to web
-// addresses, opens no window, asks nothing, chooses no file and gets no
-// permission. The pages come from addresses the server names.
-class PanePage final : public QWebEnginePage {
-public:
-    explicit PanePage(QWebEngineProfile *profile) : QWebEnginePage(profile) {
-        connect(this, &QWebEnginePage::featurePermissionRequested, this,
-                [this](const QUrl &origin, Feature feature) {
-                    setFeaturePermission(origin, feature, PermissionDeniedByUser);
-                });
-        connect(this, &QWebEnginePage::fullScreenRequested, this,
-                [](QWebEngineFullScreenRequest request) { request.reject(); });
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override {
-        return IsWebUrl(url);
-    }
-    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
-    QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override {
-        return {};
-    }
-    void javaScriptAlert(const QUrl &, const QString &) override {}
-    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
-    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override {
-        return false;
-    }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
-                                  const QString &) override {}
-};
 
 // QtWebEngineProcess renders the pages; the engine ends the process when it
 // cannot find it.
@@ -106,14 +67,26 @@ bool CanMakeUserNamespace() {
 
 }  // namespace
 
-QtWebPanes::QtWebPanes(bool runWithoutScreen) : runWithoutScreen_(runWithoutScreen) {}
+QtWebPanes::QtWebPanes(bool runWithoutScreen, std::string modulePath)
+    : runWithoutScreen_(runWithoutScreen), modulePath_(std::move(modulePath)) {}
 
 QtWebPanes::~QtWebPanes() {
-    // Pages before their profile.
+    // Pages before their engine. The module stays mapped: Qt WebEngine
+    // cannot be unloaded from a running process.
     for (auto &[element, view] : views_) {
         delete view.data();
     }
-    delete profile_;
+    engine_.reset();
+}
+
+std::string QtWebPanes::ModulePath() {
+    // The program's real file, whatever link or argv[0] started it.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !program.is_absolute()) {
+        return {};
+    }
+    return (program.parent_path().parent_path() / "plugins" / "tarnwick-web-panes.so").string();
 }
 
 void QtWebPanes::SetHost(FormView &view) {
@@ -149,73 +122,56 @@ std::string QtWebPanes::WhyNoEngine(bool runWithoutScreen) {
     return {};
 }
 
-QWebEngineProfile *QtWebPanes::Profile() {
-    if (profile_ != nullptr) {
-        return profile_;
+std::string QtWebPanes::StartEngine() {
+    if (!moduleProblem_.empty()) {
+        return moduleProblem_;
     }
-    // No storage name: off the record, nothing of the pages reaches the disk.
-    profile_ = new QWebEngineProfile();
-    profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    profile_->setSpellCheckEnabled(false);
-    QWebEngineSettings *settings = profile_->settings();
-    for (QWebEngineSettings::WebAttribute attribute : {
-             QWebEngineSettings::LocalContentCanAccessFileUrls,
-             QWebEngineSettings::LocalContentCanAccessRemoteUrls,
-             QWebEngineSettings::PluginsEnabled,
-             QWebEngineSettings::PdfViewerEnabled,
-             QWebEngineSettings::JavascriptCanOpenWindows,
-             QWebEngineSettings::JavascriptCanAccessClipboard,
-             QWebEngineSettings::JavascriptCanPaste,
-             QWebEngineSettings::AllowWindowActivationFromJavaScript,
-             QWebEngineSettings::FullScreenSupportEnabled,
-             QWebEngineSettings::ScreenCaptureEnabled,
-             QWebEngineSettings::AllowRunningInsecureContent,
-             QWebEngineSettings::AllowGeolocationOnInsecureOrigins,
-             QWebEngineSettings::NavigateOnDropEnabled,
-             QWebEngineSettings::FocusOnNavigationEnabled,
-             QWebEngineSettings::LocalStorageEnabled,
-         }) {
-        settings->setAttribute(attribute, false);
+    const auto fail = [this](const std::string &why) {
+        moduleProblem_ = "the web engine module " + modulePath_ + " " + why;
+        return moduleProblem_;
+    };
+    if (modulePath_.empty() || modulePath_.front() != '/') {
+        return fail("is not an absolute path");
     }
-    settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
-    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
-    connect(profile_, &QWebEngineProfile::downloadRequested, this,
-            [](QWebEngineDownloadRequest *download) { download->cancel(); });
-    return profile_;
+    // Every symbol bound now, none offered to later modules. An absolute
+    // path is opened as it is, without any search.
+    void *module = ::dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char *why = ::dlerror();
+        return fail(std::string("cannot be loaded: ") + (why != nullptr ? why : "unknown error"));
+    }
+    auto *interface =
+        reinterpret_cast<TwWebEngineInterface *>(::dlsym(module, kWebEngineInterfaceSymbol));
+    auto *make = reinterpret_cast<TwWebEngineMake *>(::dlsym(module, kWebEngineMakeSymbol));
+    if (interface == nullptr || make == nullptr) {
+        ::dlclose(module);
+        return fail("is not this program's web engine module");
+    }
+    int qtVersion = 0;
+    const int built = interface(&qtVersion);
+    if (built != kWebEngineModuleInterface || qtVersion != QT_VERSION) {
+        ::dlclose(module);
+        return fail("was built for another version of the program (interface " +
+                    std::to_string(built) + ", Qt " + std::to_string(qtVersion >> 16) + "." +
+                    std::to_string((qtVersion >> 8) & 0xff) + "." +
+                    std::to_string(qtVersion & 0xff) + ")");
+    }
+    engine_.reset(make(kWebEngineModuleInterface, QT_VERSION));
+    if (engine_ == nullptr) {
+        return fail("made no engine");
+    }
+    return {};
 }
 
-QWebEngineView *QtWebPanes::ViewFor(platform::Element &pane) {
-    QPointer<QWebEngineView> &view = views_[&pane];
+QWidget *QtWebPanes::ViewFor(platform::Element &pane) {
+    QPointer<QWidget> &view = views_[&pane];
     if (view != nullptr) {
         return view;
     }
-    auto *page = new PanePage(Profile());
-    view = new QWebEngineView(host_);
-    page->setParent(view);
-    view->setPage(page);
-    view->setContextMenuPolicy(Qt::NoContextMenu);
-    view->setAcceptDrops(false);
-    view->hide();
-    // The page is laid out for the pane's size in table pixels and zoomed
-    // with the table, as the pictures are.
-    const auto zoomWithTable = [this, page] {
-        if (host_ != nullptr) {
-            page->setZoomFactor(host_->Zoom());
-        }
-    };
-    zoomWithTable();
     const std::string name = pane.Name;
-    connect(page, &QWebEnginePage::loadFinished, this, [this, name, zoomWithTable](bool ok) {
-        zoomWithTable();
-        Report(name, ok);
-    });
-    connect(page, &QWebEnginePage::renderProcessTerminated, this,
-            [this, name](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                if (status != QWebEnginePage::NormalTerminationStatus) {
-                    Report(name, false);
-                }
-            });
+    view = engine_->NewView(
+        host_, [this] { return host_ != nullptr ? host_->Zoom() : 1.0; },
+        [this, name](bool loaded) { Report(name, loaded); });
     host_->Embed(pane, view);
     return view;
 }
@@ -231,7 +187,11 @@ void QtWebPanes::Navigate(platform::Element &pane, const std::string &address) {
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     bool usable = IsWebUrl(url) && host_ != nullptr;
     if (usable && !EngineStarted()) {
-        const std::string problem = WhyNoEngine(runWithoutScreen_);
+        // The place first: the engine ends the process where it cannot run.
+        std::string problem = WhyNoEngine(runWithoutScreen_);
+        if (problem.empty()) {
+            problem = StartEngine();
+        }
         if (!problem.empty()) {
             usable = false;
             if (!noEngineTold_) {
@@ -244,7 +204,7 @@ void QtWebPanes::Navigate(platform::Element &pane, const std::string &address) {
         QTimer::singleShot(0, this, [this, name = pane.Name] { Report(name, false); });
         return;
     }
-    ViewFor(pane)->load(url);
+    engine_->Load(ViewFor(pane), url);
 }
 
 }  // namespace tw::platform::qt

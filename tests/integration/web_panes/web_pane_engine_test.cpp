@@ -1,7 +1,8 @@
-// The web panes on the real Qt WebEngine: a client on fake services logs in
-// with addresses of pages that a loopback HTTP server in this process
-// serves, inside a real table view. Where no engine can run here, the same
-// tests check that the pictures stay in view instead.
+// The web panes on the real Qt WebEngine, opened from the engine's module as
+// the program opens it: a client on fake services logs in with addresses of
+// pages that a loopback HTTP server in this process serves, inside a real
+// table view. Where no engine can run here, the same tests check that the
+// pictures stay in view instead. This test links no part of the engine.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,14 +10,17 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QWebEngineView>
+#include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +111,45 @@ std::string ClosedPortAddress() {
     return "http://127.0.0.1:" + std::to_string(port) + "/";
 }
 
+// Whether any of Qt WebEngine's libraries, or the Qt Quick and QML libraries
+// it brings, is mapped into this process.
+bool EngineMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        for (const char *library : {"libQt6WebEngine", "libQt6Quick", "libQt6Qml"}) {
+            if (line.find(library) != std::string::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Before main() and any test: what the test program itself links.
+const bool kEngineMappedAtStart = EngineMapped();
+
+// The engine shares OpenGL contexts with the windows; the program's main()
+// says so before it makes its application, and so does this test.
+const bool kSharedContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+// What goes to std::cerr while it lives.
+class CapturedErrors {
+public:
+    CapturedErrors() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+    ~CapturedErrors() { std::cerr.rdbuf(old_); }
+    CapturedErrors(const CapturedErrors &) = delete;
+    CapturedErrors &operator=(const CapturedErrors &) = delete;
+    std::string Text() const { return text_.str(); }
+
+private:
+    std::ostringstream text_;
+    std::streambuf *old_;
+};
+
 // Points an environment variable elsewhere (or nowhere) for one test.
 class ScopedEnvironment {
 public:
@@ -139,6 +182,9 @@ private:
 // the real web panes standing in that view.
 class WebPaneEngineTest : public ::testing::Test, public fakes::FakeWorld {
 protected:
+    explicit WebPaneEngineTest(std::string module = QtWebPanes::ModulePath())
+        : panes(true, std::move(module)) {}
+
     void LogIn(const std::string &first, const std::string &second) {
         hub.AddRecordingWindow("Brelholt");
         client = std::make_unique<Client>(
@@ -183,10 +229,11 @@ protected:
     }
 
     // The real view of a pane, once the engine has made one.
-    QWebEngineView *EngineView(const char *pane) const {
+    QWidget *EngineView(const char *pane) const {
         const platform::Element &element = client->forms.MainForm(pane);
-        for (QWebEngineView *candidate : view->findChildren<QWebEngineView *>()) {
-            if (candidate->geometry().topLeft() == QPoint(element.Left, element.Top)) {
+        for (QWidget *candidate : view->findChildren<QWidget *>()) {
+            if (candidate->inherits("QWebEngineView") &&
+                candidate->geometry().topLeft() == QPoint(element.Left, element.Top)) {
                 return candidate;
             }
         }
@@ -200,8 +247,10 @@ protected:
 
     static constexpr const char *kCommandLine = "user1$key1$127.0.0.1$4000$大厅一号桌$0$$0$$$";
 
-    // The panes outlive the views, as in the program.
-    QtWebPanes panes{true};
+    // The panes outlive the views, as in the program; the module is the one
+    // beside this program, as the program finds its own, unless a test names
+    // another.
+    QtWebPanes panes;
     std::unique_ptr<Client> client;
     std::unique_ptr<FormView> view;
     PageServer server;
@@ -209,6 +258,7 @@ protected:
 };
 
 TEST_F(WebPaneEngineTest, APageLoadsAndShowsAMissingPageLeavesThePicture) {
+    EXPECT_FALSE(kEngineMappedAtStart);
     server.Add("/mascot.html", {200, "<html><body style='background:#fc0'>mascot</body></html>"});
     LogIn(server.Address("/mascot.html"), server.Address("/missing.html"));
     ASSERT_TRUE(BothSettled());
@@ -226,13 +276,15 @@ TEST_F(WebPaneEngineTest, APageLoadsAndShowsAMissingPageLeavesThePicture) {
         return;
     }
     EXPECT_FALSE(client->table.WebBrowser1Failed);
+    EXPECT_TRUE(panes.EngineStarted());
+    EXPECT_TRUE(EngineMapped());
     const platform::Element &mascot = Main("WebBrowser1");
     const platform::Element &bird = Main("Bird");
     EXPECT_TRUE(mascot.Visible);
     EXPECT_EQ(mascot.Left, bird.Left + 2);
     EXPECT_EQ(mascot.Top, bird.Top + 2);
     ASSERT_TRUE(RunUntil([&] {
-        QWebEngineView *engineView = EngineView("WebBrowser1");
+        QWidget *engineView = EngineView("WebBrowser1");
         return engineView != nullptr && engineView->isVisible() &&
                engineView->geometry() ==
                    QRect(mascot.Left, mascot.Top, mascot.Width, mascot.Height);
@@ -269,11 +321,11 @@ setTimeout(function () {
     // The page is still there, in its pane, and no window came up.
     EXPECT_FALSE(client->table.WebBrowser2Failed);
     EXPECT_TRUE(Main("WebBrowser2").Visible);
-    QWebEngineView *engineView = EngineView("WebBrowser2");
+    QWidget *engineView = EngineView("WebBrowser2");
     ASSERT_NE(engineView, nullptr);
-    EXPECT_EQ(engineView->url().scheme(), "http");
+    EXPECT_EQ(engineView->property("url").toUrl().scheme(), "http");
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        EXPECT_EQ(qobject_cast<QWebEngineView *>(window), nullptr);
+        EXPECT_FALSE(window->inherits("QWebEngineView")) << window->metaObject()->className();
     }
 }
 
@@ -293,6 +345,61 @@ TEST_F(WebPaneEngineTest, WithoutTheEngineTheNavigationFailsAndThePicturesStay) 
     EXPECT_FALSE(panes.EngineStarted());
     EXPECT_TRUE(server.requests.empty());
 }
+
+// A module that cannot serve, where the program looks for its own.
+struct MisfitModule {
+    const char *what;
+    const char *path;
+    const char *said;  // what the line on stderr says of it
+};
+
+void PrintTo(const MisfitModule &module, std::ostream *out) {
+    *out << module.path;
+}
+
+class WebPaneModuleTest : public WebPaneEngineTest,
+                          public ::testing::WithParamInterface<MisfitModule> {
+protected:
+    WebPaneModuleTest() : WebPaneEngineTest(GetParam().path) {}
+};
+
+TEST_P(WebPaneModuleTest, FailsTheNavigationKeepsThePicturesAndSaysSoOnce) {
+    server.Add("/mascot.html", {200, "<html>mascot</html>"});
+    const CapturedErrors errors;
+    LogIn(server.Address("/mascot.html"), server.Address("/mascot.html"));
+    ASSERT_TRUE(BothSettled());
+    EXPECT_TRUE(client->table.WebBrowser1Failed);
+    EXPECT_TRUE(client->table.WebBrowser2Failed);
+    EXPECT_FALSE(Main("WebBrowser1").Visible);
+    EXPECT_FALSE(Main("WebBrowser2").Visible);
+    EXPECT_TRUE(Main("Bird").Visible);
+    EXPECT_TRUE(Main("imgAd2").Visible);
+    EXPECT_FALSE(panes.EngineStarted());
+    EXPECT_TRUE(server.requests.empty());
+    // Where no engine can run the module is never opened, and the line says
+    // why not instead.
+    const std::string why = NoEngine();
+    const std::string expected =
+        "tarnwick: the web panes show their pictures: " +
+        (why.empty()
+             ? "the web engine module " + std::string(GetParam().path) + " " + GetParam().said
+             : why);
+    const std::string said = errors.Text();
+    EXPECT_EQ(said.rfind(expected, 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, WebPaneModuleTest,
+    ::testing::Values(
+        MisfitModule{"Missing", "/nonexistent/tarnwick-web-panes.so", "cannot be loaded"},
+        MisfitModule{"NotALibrary", MISFIT_TEXT_FILE, "cannot be loaded"},
+        MisfitModule{"WithoutEntryPoints", MISFIT_MODULE_3, "is not this program's"},
+        MisfitModule{"OfAnotherInterface", MISFIT_MODULE_1, "was built for another version"},
+        MisfitModule{"OfAnotherQt", MISFIT_MODULE_2, "was built for another version"},
+        MisfitModule{"AtARelativePath", "plugins/tarnwick-web-panes.so",
+                     "is not an absolute path"}),
+    [](const ::testing::TestParamInfo<MisfitModule> &module) { return module.param.what; });
 
 TEST(WebEnginePlaceTest, TheProgramRunsNoEngineOffscreenNorAsRootWithItsSandbox) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
