@@ -1,8 +1,15 @@
 // The table client's Qt services and windows.
 #include "app/table_windows.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <array>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <utility>
 
 #include "client/client.h"
@@ -13,6 +20,41 @@ namespace {
 
 // The felt of the table, shown wherever no picture lies.
 constexpr std::uint32_t kFeltGreen = 0x1F6B3A;
+
+// Work that waits for the paint (platform::EventEnds::AfterPaint) comes as
+// an event behind the windows' repaints. Qt posts a window's repaint as an
+// event of low priority (QEvent::UpdateRequest) and delivers posted events of
+// one priority in the order posted, so an event of that priority posted after
+// the look that asked for the repaints comes after them. A call queued the
+// usual way has normal priority and would overtake them.
+constexpr auto kAfterPaintEvent = static_cast<QEvent::Type>(QEvent::User + 1);
+
+class AfterPaintEvent final : public QEvent {
+public:
+    explicit AfterPaintEvent(std::function<void()> work)
+        : QEvent(kAfterPaintEvent), work_(std::move(work)) {}
+    void Run() const {
+        try {
+            work_();
+        } catch (const std::exception &error) {
+            std::cerr << "work after the paint failed: " << error.what() << '\n';
+        }
+    }
+
+private:
+    std::function<void()> work_;
+};
+
+class AfterPaintReceiver final : public QObject {
+public:
+    bool event(QEvent *event) override {
+        if (event->type() != kAfterPaintEvent) {
+            return QObject::event(event);
+        }
+        static_cast<const AfterPaintEvent *>(event)->Run();
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -66,10 +108,18 @@ TableWindows::TableWindows(Client &client, double devicePixelRatio)
         view->SetAfterInput([this] { Look(); });
     }
     client.eventEnds.SetOnEnd([this] { Look(); });
+    // The receiver lives as long as the poster; events still posted to it
+    // go with it.
+    auto receiver = std::make_shared<AfterPaintReceiver>();
+    client.eventEnds.SetPoster([receiver](std::function<void()> work) {
+        QCoreApplication::postEvent(receiver.get(), new AfterPaintEvent(std::move(work)),
+                                    Qt::LowEventPriority);
+    });
 }
 
 TableWindows::~TableWindows() {
     client_.eventEnds.SetOnEnd({});
+    client_.eventEnds.SetPoster({});
 }
 
 std::array<platform::qt::FormView *, 10> TableWindows::Views() {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -104,8 +106,6 @@ std::string UnwrapRecordLine(std::string_view value) {
 }
 
 void WriteGameRecord(Client &client, int n) {
-    // One read and one write of the file for the whole sheet: the file grows
-    // with every game, and a write per key rewrote it a hundred times.
     platform::Form &score = client.forms.Score;
     std::vector<std::pair<std::string, std::string>> keys;
     for (const int list : kRecordedLists) {
@@ -115,17 +115,43 @@ void WriteGameRecord(Client &client, int n) {
             keys.emplace_back(LineKey(list, j), WrapRecordLine(lines[j]));
         }
     }
-    if (RecordsFile(client).WriteIniKeys(Section(n), keys)) {
+    // The file is written once the windows have painted the sheet: a new
+    // copy of the file and a rename cost about a millisecond, twice what a
+    // tick may take. A sheet still waiting (two sheets before one paint)
+    // goes first, so the file sees them in order.
+    WritePendingRecord(client);
+    client.records.Pending = PendingRecord{n, std::move(keys)};
+    client.eventEnds.AfterPaint([&client] { WritePendingRecord(client); });
+}
+
+void WritePendingRecord(Client &client) {
+    if (!client.records.Pending) {
+        return;
+    }
+    const PendingRecord record = std::move(*client.records.Pending);
+    client.records.Pending.reset();
+    // One read and one write of the file for the whole sheet: the file grows
+    // with every game, and a write per key rewrote it a hundred times.
+    if (RecordsFile(client).WriteIniKeys(Section(record.Game), record.Keys)) {
         client.records.WriteFailureReported = false;
     } else if (!client.records.WriteFailureReported) {
         ReportWriteFailure(client);
     }
 }
 
+void RemoveRecordsFile(Client &client) {
+    // A record still waiting belongs to the file that goes.
+    client.records.Pending.reset();
+    std::error_code ignored;
+    std::filesystem::remove(client.RecordsPath(), ignored);
+}
+
 void ReadGameRecord(Client &client, int n) {
     if (n == 0) {
         return;
     }
+    // The file holds every sheet shown before it is read.
+    WritePendingRecord(client);
     const net::classIniFile file = RecordsFile(client);
     const std::string section = Section(n);
     platform::Form &score = client.forms.Score;

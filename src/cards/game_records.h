@@ -21,9 +21,15 @@ inline constexpr std::array<int, 6> kRecordedLists = {0, 1, 2, 4, 5, 6};
 // and at most twenty bombs); a larger count in the file is not believed.
 inline constexpr int kMaxRecordLines = 64;
 
-// Writes the score window's lists as the record of game n (n counts from 1).
-// A file that cannot be written is reported to the user once; the game goes on.
+// Keeps the score window's lists as the record of game n (n counts from 1)
+// and writes it once the windows have painted, after the event that showed
+// the sheet. A file that cannot be written is reported to the user once, when
+// the write fails; the game goes on.
 void WriteGameRecord(Client &client, int n);
+// Writes the record that waits, if any, now: before anything reads the file.
+void WritePendingRecord(Client &client);
+// Deletes the records file of the table, and the record that waits for it.
+void RemoveRecordsFile(Client &client);
 
 // Puts the lists of game n back into the score window. Nothing happens for
 // n = 0 (no game chosen); a game missing from the file leaves the lists empty.

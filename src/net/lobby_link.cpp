@@ -1,8 +1,7 @@
 // Window messages with the game hall, dropping and leaving the table.
 #include "net/lobby_link.h"
 
-#include <filesystem>
-
+#include "cards/game_records.h"
 #include "cards/play_display.h"
 #include "cards/play_submission.h"
 #include "client/client.h"
@@ -201,8 +200,7 @@ void CloseTable(Client &client) {
     for (int i = 0; i < 3; ++i) {
         main("CDjiaopai", i).Visible = false;
     }
-    std::error_code ignored;
-    std::filesystem::remove(client.RecordsPath(), ignored);
+    cards::RemoveRecordsFile(client);
     game.TimeoutCount = 0;
     game.HiddenStopsTimeouts = false;
     cards::ClosePlayPrompt(client);

@@ -1,8 +1,7 @@
 // Logging in, the login result and the keep-alive.
 #include "net/login.h"
 
-#include <filesystem>
-
+#include "cards/game_records.h"
 #include "client/client.h"
 #include "client/texts.h"
 #include "net/lobby_link.h"
@@ -128,8 +127,7 @@ void HandleLoginResult(Client &client, const protocol::LoginResult &result) {
             client.forms.Hero("sunScore", v).Caption.clear();
         }
         client.game.RunTotals = {};
-        std::error_code ignored;
-        std::filesystem::remove(client.RecordsPath(), ignored);
+        cards::RemoveRecordsFile(client);
         return;
     }
     PostToLobby(client, kLobbyConnect);

@@ -2,6 +2,7 @@
 #include "platform/event_ends.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <utility>
@@ -10,7 +11,7 @@ namespace tw::platform {
 
 class EventEnds::WrappedClock final : public Clock {
 public:
-    WrappedClock(Clock &inner, const EventEnds &ends) : inner_(inner), ends_(ends) {}
+    WrappedClock(Clock &inner, EventEnds &ends) : inner_(inner), ends_(ends) {}
 
     std::unique_ptr<Timer> CreateTimer(Milliseconds interval,
                                        std::function<void()> onTick) override {
@@ -22,15 +23,15 @@ public:
 
 private:
     Clock &inner_;
-    const EventEnds &ends_;
+    EventEnds &ends_;
 };
 
 class EventEnds::WrappedSocket final : public Socket {
 public:
-    WrappedSocket(Socket &inner, const EventEnds &ends) : inner_(inner), ends_(ends) {}
+    WrappedSocket(Socket &inner, EventEnds &ends) : inner_(inner), ends_(ends) {}
 
     void SetEvents(SocketEvents events) override {
-        const EventEnds &ends = ends_;
+        EventEnds &ends = ends_;
         SocketEvents wrapped;
         if (events.Connected) {
             wrapped.Connected = [&ends, handler = std::move(events.Connected)] {
@@ -64,12 +65,12 @@ public:
 
 private:
     Socket &inner_;
-    const EventEnds &ends_;
+    EventEnds &ends_;
 };
 
 class EventEnds::WrappedWindows final : public WindowMessages {
 public:
-    WrappedWindows(WindowMessages &inner, const EventEnds &ends) : inner_(inner), ends_(ends) {}
+    WrappedWindows(WindowMessages &inner, EventEnds &ends) : inner_(inner), ends_(ends) {}
 
     bool Exists(const std::string &caption) override { return inner_.Exists(caption); }
     void Post(const std::string &caption, const WindowMessage &message) override {
@@ -89,15 +90,15 @@ public:
 
 private:
     WindowMessages &inner_;
-    const EventEnds &ends_;
+    EventEnds &ends_;
 };
 
 class EventEnds::WrappedWebPanes final : public WebPanes {
 public:
-    WrappedWebPanes(WebPanes &inner, const EventEnds &ends) : inner_(inner), ends_(ends) {}
+    WrappedWebPanes(WebPanes &inner, EventEnds &ends) : inner_(inner), ends_(ends) {}
 
     void SetEvents(WebPaneEvents events) override {
-        const EventEnds &ends = ends_;
+        EventEnds &ends = ends_;
         WebPaneEvents wrapped;
         if (events.DocumentComplete) {
             wrapped.DocumentComplete =
@@ -119,7 +120,34 @@ public:
 
 private:
     WebPanes &inner_;
-    const EventEnds &ends_;
+    EventEnds &ends_;
+};
+
+// Terminate ends the process at once in the program: the work waiting for
+// the paint runs first.
+class EventEnds::WrappedDesktop final : public Desktop {
+public:
+    WrappedDesktop(Desktop &inner, EventEnds &ends) : inner_(inner), ends_(ends) {}
+
+    void MessageBox(const std::string &title, const std::string &text) override {
+        inner_.MessageBox(title, text);
+    }
+    void OpenWebPage(const std::string &url) override { inner_.OpenWebPage(url); }
+    bool AcquireInstanceLock() override { return inner_.AcquireInstanceLock(); }
+    ScreenSize Screen() const override { return inner_.Screen(); }
+    std::string ProgramFolder() const override { return inner_.ProgramFolder(); }
+    std::string StateFolder() const override { return inner_.StateFolder(); }
+    std::string ConfigFolder() const override { return inner_.ConfigFolder(); }
+    [[noreturn]] void Terminate(int exitCode) override {
+        ends_.RunAfterPaint();
+        inner_.Terminate(exitCode);
+        // The compiler does not carry [[noreturn]] through a virtual call.
+        std::abort();
+    }
+
+private:
+    Desktop &inner_;
+    EventEnds &ends_;
 };
 
 EventEnds::EventEnds(Services inner)
@@ -127,13 +155,40 @@ EventEnds::EventEnds(Services inner)
       clock_(std::make_unique<WrappedClock>(inner_.clock, *this)),
       socket_(std::make_unique<WrappedSocket>(inner_.socket, *this)),
       windows_(std::make_unique<WrappedWindows>(inner_.windows, *this)),
-      webPanes_(std::make_unique<WrappedWebPanes>(inner_.webPanes, *this)) {}
+      webPanes_(std::make_unique<WrappedWebPanes>(inner_.webPanes, *this)),
+      desktop_(std::make_unique<WrappedDesktop>(inner_.desktop, *this)) {}
 
 EventEnds::~EventEnds() = default;
 
 Services EventEnds::Wrapped() {
-    return {*clock_,        *socket_,   *windows_,         inner_.sound,
-            inner_.desktop, *webPanes_, inner_.commandLine};
+    return {*clock_, *socket_, *windows_, inner_.sound, *desktop_, *webPanes_, inner_.commandLine};
+}
+
+void EventEnds::End() {
+    if (onEnd_) {
+        onEnd_();
+    }
+    if (afterPaint_.empty() || posted_) {
+        return;
+    }
+    if (!poster_) {
+        RunAfterPaint();
+        return;
+    }
+    posted_ = true;
+    poster_([this] {
+        posted_ = false;
+        RunAfterPaint();
+    });
+}
+
+void EventEnds::RunAfterPaint() {
+    // Work may queue more work; it runs in this same call.
+    while (!afterPaint_.empty()) {
+        std::function<void()> work = std::move(afterPaint_.front());
+        afterPaint_.pop_front();
+        work();
+    }
 }
 
 }  // namespace tw::platform

@@ -9,12 +9,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "client/texts.h"
+#include "net/byte_rings.h"
 #include "net/ini_file.h"
 #include "net/lobby_link.h"
 #include "net/protocol/score_messages.h"
@@ -68,6 +70,20 @@ protected:
         }
     }
 
+    // Work after the paint is held, as the program's windows post it behind
+    // their paints, until RunPosted().
+    void HoldWorkAfterThePaint() {
+        client->eventEnds.SetPoster(
+            [this](std::function<void()> call) { posted_.push_back(std::move(call)); });
+    }
+    void RunPosted() {
+        std::vector<std::function<void()>> calls = std::move(posted_);
+        posted_.clear();
+        for (const std::function<void()> &call : calls) {
+            call();
+        }
+    }
+
     platform::Form &Hero() { return client->forms.Hero; }
     void ClickNum() { Hero().Events.Click(Hero()("Num")); }
 
@@ -79,14 +95,18 @@ protected:
         sheet.Rows[2] = {4, -6, -6, 5, 0};
         Receive(sheet.Encode());
     }
-    void PlayedToTheSheet() {
+    void DealtAndCalled() {
         Dealt();
         Receive(CalledMessage(2, 3));
         Receive(BottomMessage(2));
+    }
+    void PlayedToTheSheet() {
+        DealtAndCalled();
         SheetArrives();
     }
 
     fs::path folder_;
+    std::vector<std::function<void()>> posted_;
 };
 
 // Lines as the sheet writes them: leading blanks, empty lines, double-byte
@@ -191,6 +211,8 @@ TEST_F(GameRecordsTest, ASheetIsWrittenAsKeyByKeyInOneReplacement) {
         SCOPED_TRACE(n);
         FillLists(lists);
         cards::WriteGameRecord(*client, n);
+        EXPECT_EQ(replacements(), 0) << "the file is written after the paint";
+        client->eventEnds.RunAfterPaint();
         EXPECT_EQ(replacements(), 1);
         writeKeyByKey(n, lists);
         EXPECT_EQ(bytesOf(RecordsFile()), bytesOf(keyByKey));
@@ -328,6 +350,89 @@ TEST_F(GameRecordsTest, SheetsAreRecordedUntilTheTableCloses) {
     EarlierTableRecord();
     StartAndLogIn();
     EXPECT_FALSE(fs::exists(RecordsFile()));
+}
+
+// The sheet's tick shows the sheet and leaves the file alone; the record is
+// written once the windows have painted, and it is there for anything that
+// reads the file or ends the client before that.
+TEST_F(GameRecordsTest, TheSheetIsWrittenAfterThePaintAndBeforeAnyRead) {
+    DealtAndCalled();
+    HoldWorkAfterThePaint();
+    // What the windows' look after each event finds.
+    bool shownWithoutRecord = false;
+    client->eventEnds.SetOnEnd([this, &shownWithoutRecord] {
+        shownWithoutRecord = shownWithoutRecord || (client->forms.Score.Visible &&
+                                                    Stored("juNum:1", "count( 0 )").empty());
+    });
+    SheetArrives();
+    const std::vector<Lines> firstSheet = RecordedLists();
+    EXPECT_TRUE(shownWithoutRecord) << "the sheet is painted before the file is written";
+    EXPECT_EQ(Stored("juNum:1", "count( 0 )"), "");
+    ASSERT_EQ(posted_.size(), 1u);
+    RunPosted();
+    EXPECT_EQ(Stored("juNum:1", "count( 0 )"), std::to_string(firstSheet[0].size()));
+
+    // A click on the records window that comes before the posted write reads
+    // the sheet already shown; the write that follows finds nothing to do.
+    SheetArrives();
+    const std::vector<Lines> secondSheet = RecordedLists();
+    ASSERT_EQ(posted_.size(), 1u);
+    FillLists(kFirstSheet);
+    Hero()("Num").ListIndex = 1;
+    ClickNum();
+    EXPECT_EQ(RecordedLists(), secondSheet);
+    RunPosted();
+    EXPECT_EQ(Stored("juNum:2", "count( 0 )"), std::to_string(secondSheet[0].size()));
+
+    // Two sheets before one paint reach the file in order.
+    SheetArrives();
+    SheetArrives();
+    EXPECT_EQ(Stored("juNum:3", "count( 0 )"), std::to_string(secondSheet[0].size()));
+    EXPECT_EQ(Stored("juNum:4", "count( 0 )"), "");
+    RunPosted();
+    EXPECT_EQ(Stored("juNum:4", "count( 0 )"), std::to_string(secondSheet[0].size()));
+
+    // Closing the table deletes the file with the record that waits for it.
+    SheetArrives();
+    net::CloseTable(*client);
+    RunPosted();
+    EXPECT_FALSE(fs::exists(RecordsFile()));
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+// Every way the client ends goes through Terminate, which writes the record
+// that waits first: here the end a flood of bytes forces, and any other.
+TEST_F(GameRecordsTest, ARecordWaitingForThePaintOutlivesTheClientsEnd) {
+    PlayedToTheSheet();
+    HoldWorkAfterThePaint();
+    SheetArrives();
+    ASSERT_EQ(Stored("juNum:2", "count( 0 )"), "");
+    EXPECT_TRUE(Terminates([this] { client->services.desktop.Terminate(0); }));
+    EXPECT_EQ(Stored("juNum:2", "count( 0 )"), std::to_string(List(0).size()));
+
+    SheetArrives();
+    ASSERT_EQ(Stored("juNum:3", "count( 0 )"), "");
+    EXPECT_TRUE(Terminates([this] { socket.Deliver(fakes::Bytes(net::kRingSize, 0)); }));
+    EXPECT_EQ(Stored("juNum:3", "count( 0 )"), std::to_string(List(0).size()));
+}
+
+TEST_F(GameRecordsTest, AWriteThatFailsAfterThePaintIsReportedOnce) {
+    const fs::path blocker = folder_ / "blocker";
+    std::ofstream(blocker) << "a file";
+    desktop.stateFolder = (blocker / "tarnwick").string();
+    DealtAndCalled();
+    HoldWorkAfterThePaint();
+    SheetArrives();
+    Ticks(5);
+    EXPECT_TRUE(desktop.boxes.empty()) << "nothing was written yet";
+    RunPosted();
+    Ticks(1);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].Text, texts::kRecordsNotWritten);
+    SheetArrives();
+    RunPosted();
+    Ticks(5);
+    EXPECT_EQ(desktop.boxes.size(), 1u);
 }
 
 TEST_F(GameRecordsTest, AnUnwritableFileIsReportedOnceAndTheGameGoesOn) {

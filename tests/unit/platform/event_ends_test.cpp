@@ -105,5 +105,61 @@ TEST_F(EventEndsTest, AHandlerThatFailsStillEndsItsEvent) {
     EXPECT_TRUE(log.empty());
 }
 
+// Work that waits for the paint runs after the end call of the event that
+// queued it: at once without a poster, when the poster's one call runs with
+// one, and before the client ends in any case.
+TEST_F(EventEndsTest, WorkAfterThePaintFollowsTheEndOfItsEvent) {
+    auto timer = wrapped.clock.CreateTimer(Milliseconds{50}, [this] {
+        log.push_back("tick");
+        ends.AfterPaint([this] { log.push_back("work"); });
+    });
+    timer->SetEnabled(true);
+    using Log = std::vector<std::string>;
+    clock.Advance(Milliseconds{50});
+    EXPECT_EQ(log, (Log{"tick", "end", "work"}));
+
+    // One call for every event until it runs; the work in the order queued.
+    std::vector<std::function<void()>> posted;
+    ends.SetPoster([&posted](std::function<void()> call) { posted.push_back(std::move(call)); });
+    log.clear();
+    clock.Advance(Milliseconds{100});
+    EXPECT_EQ(log, (Log{"tick", "end", "tick", "end"}));
+    ASSERT_EQ(posted.size(), 1u);
+    posted[0]();
+    EXPECT_EQ(log, (Log{"tick", "end", "tick", "end", "work", "work"}));
+    clock.Advance(Milliseconds{50});
+    EXPECT_EQ(posted.size(), 2u) << "a new call once the last one has run";
+
+    // A step that must see the work done runs it itself; the call that comes
+    // later finds nothing.
+    log.clear();
+    ends.RunAfterPaint();
+    EXPECT_EQ(log, Log{"work"});
+    posted[1]();
+    EXPECT_EQ(log, Log{"work"});
+
+    // Work queued outside an event waits for the next event's end.
+    timer->SetEnabled(false);
+    ends.SetPoster({});
+    log.clear();
+    ends.AfterPaint([this] { log.push_back("outside"); });
+    EXPECT_TRUE(log.empty());
+    auto other = wrapped.clock.CreateTimer(Milliseconds{10}, [this] { log.push_back("other"); });
+    other->SetEnabled(true);
+    clock.Advance(Milliseconds{10});
+    EXPECT_EQ(log, (Log{"other", "end", "outside"}));
+    other->SetEnabled(false);
+
+    // The client's end runs what waits, then ends.
+    log.clear();
+    ends.SetPoster([&posted](std::function<void()> call) { posted.push_back(std::move(call)); });
+    timer->SetEnabled(true);
+    clock.Advance(Milliseconds{50});
+    EXPECT_EQ(log, (Log{"tick", "end"}));
+    EXPECT_THROW(wrapped.desktop.Terminate(3), TerminateRequest);
+    EXPECT_EQ(log, (Log{"tick", "end", "work"}));
+    EXPECT_EQ(desktop.terminations, 1);
+}
+
 }  // namespace
 }  // namespace tw::platform
