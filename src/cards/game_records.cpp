@@ -152,15 +152,15 @@ void ReadGameRecord(Client &client, int n) {
     }
     // The file holds every sheet shown before it is read.
     WritePendingRecord(client);
-    const net::classIniFile file = RecordsFile(client);
-    const std::string section = Section(n);
+    // One read of the file for the game's hundred keys.
+    const net::IniSection section = RecordsFile(client).GetIniSection(Section(n));
     platform::Form &score = client.forms.Score;
     for (const int list : kRecordedLists) {
-        const int count = LineCount(file.GetIniKey(section, CountKey(list)));
+        const int count = LineCount(section.GetIniKey(CountKey(list)));
         std::vector<std::string> &lines = score("State", list).Lines;
         lines.assign(static_cast<std::size_t>(count), " ");
         for (std::size_t j = 0; j < lines.size(); ++j) {
-            const std::string value = file.GetIniKey(section, LineKey(list, j));
+            const std::string value = section.GetIniKey(LineKey(list, j));
             // An empty value is a line of an older file or a key that is
             // missing; a line written with its markers comes back exactly.
             if (!value.empty()) {

@@ -41,8 +41,15 @@ bool classIniFile::WriteIniKeys(std::string_view section,
 }
 
 std::string classIniFile::GetIniKey(std::string_view section, std::string_view key) const {
-    std::string value = platform::GetProfileString(path_, platform::Utf8ToGbk(section),
-                                                   platform::Utf8ToGbk(key), "", kValueBufferSize);
+    return GetIniSection(section).GetIniKey(key);
+}
+
+IniSection classIniFile::GetIniSection(std::string_view section) const {
+    return IniSection(platform::ReadProfileSection(path_, platform::Utf8ToGbk(section)));
+}
+
+std::string IniSection::GetIniKey(std::string_view key) const {
+    std::string value = section_.Get(platform::Utf8ToGbk(key), "", kValueBufferSize);
     value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());
     std::size_t first = value.find_first_not_of(' ');
     if (first == std::string::npos) {

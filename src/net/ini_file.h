@@ -7,7 +7,23 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/profile_file.h"
+
 namespace tw::net {
+
+// One section of an INI file as read at one moment: many keys with one read
+// of the file (a game's record is a hundred keys).
+class IniSection {
+public:
+    // As classIniFile::GetIniKey gives the key's value.
+    std::string GetIniKey(std::string_view key) const;
+
+private:
+    friend class classIniFile;
+    explicit IniSection(platform::ProfileSection section) : section_(std::move(section)) {}
+
+    platform::ProfileSection section_;
+};
 
 // Holds only the file's path: every call opens, changes and closes the file,
 // so objects on the same path never disagree. No call but WriteIniKeys
@@ -25,6 +41,8 @@ public:
     // or the key is missing. Values of more than 1023 bytes in GBK come back cut
     // at the last whole character that fits.
     std::string GetIniKey(std::string_view section, std::string_view key) const;
+    // The section's keys, read once.
+    IniSection GetIniSection(std::string_view section) const;
     void INIFileName(std::string path) { path_ = std::move(path); }
     const std::string &INIFileName() const { return path_; }
     void DelIniKey(std::string_view section, std::string_view key) const;

@@ -497,27 +497,42 @@ bool WriteProfileStrings(const std::filesystem::path &path, std::string_view sec
 std::string GetProfileString(const std::filesystem::path &path, std::string_view section,
                              std::string_view key, std::string_view defaultValue,
                              std::size_t size) {
+    return ReadProfileSection(path, section).Get(key, defaultValue, size);
+}
+
+ProfileSection ReadProfileSection(const std::filesystem::path &path, std::string_view section) {
+    ProfileSection read;
+    std::optional<FileContents> contents = ReadFile(path);
+    if (!contents) {
+        return read;
+    }
+    Document document = Parse(contents->bytes);
+    for (const SectionRange &range : FindSection(document, Trim(section))) {
+        for (std::size_t i = range.begin + 1; i < range.end; ++i) {
+            ParsedLine parsed = ParseLine(document.lines[i].text);
+            if (parsed.kind == LineKind::Key) {
+                read.values_.emplace(FoldName(parsed.name), parsed.value);
+            }
+        }
+    }
+    return read;
+}
+
+std::string ProfileSection::Get(std::string_view key, std::string_view defaultValue,
+                                std::size_t size) const {
     if (size == 0) {
         return {};
     }
-    std::optional<std::string_view> found;
-    std::optional<FileContents> contents = ReadFile(path);
-    Document document;
-    if (contents) {
-        document = Parse(contents->bytes);
-        std::vector<std::size_t> keys =
-            FindKey(document, FindSection(document, Trim(section)), Trim(key));
-        if (!keys.empty()) {
-            found = ParseLine(document.lines[keys.front()].text).value;
-        }
-    }
-    if (!found) {
+    std::string_view found;
+    if (auto value = values_.find(FoldName(Trim(key))); value != values_.end()) {
+        found = value->second;
+    } else {
         while (!defaultValue.empty() && defaultValue.back() == ' ') {
             defaultValue.remove_suffix(1);
         }
         found = defaultValue;
     }
-    return std::string(GbkLeft(*found, size - 1));
+    return std::string(GbkLeft(found, size - 1));
 }
 
 }  // namespace tw::platform

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tw::platform {
 
@@ -55,5 +56,24 @@ bool WriteProfileStrings(const std::filesystem::path &path, std::string_view sec
 // middle of a double-byte character. A size of 0 gives "".
 std::string GetProfileString(const std::filesystem::path &path, std::string_view section,
                              std::string_view key, std::string_view defaultValue, std::size_t size);
+
+// One section of a profile file as it stood when it was read, for reading
+// many of its keys with one read of the file.
+class ProfileSection {
+public:
+    // What GetProfileString gives for the key, read at the time of the section.
+    std::string Get(std::string_view key, std::string_view defaultValue, std::size_t size) const;
+
+private:
+    friend ProfileSection ReadProfileSection(const std::filesystem::path &path,
+                                             std::string_view section);
+    // The first value of each key, by its name with ASCII letters folded.
+    std::unordered_map<std::string, std::string> values_;
+};
+
+// Reads every key of the section (of each of its occurrences, as
+// GetProfileString finds them); a file that is missing or cannot be read, or
+// lacks the section, gives a section without keys.
+ProfileSection ReadProfileSection(const std::filesystem::path &path, std::string_view section);
 
 }  // namespace tw::platform

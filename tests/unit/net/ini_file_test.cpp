@@ -131,6 +131,37 @@ TEST_F(IniFileTest, HostileFileReadsSafely) {
     EXPECT_EQ(ini_.GetIniKey("s", "nul"), "ab");
 }
 
+// A section read once gives each key as GetIniKey does, whatever happens to
+// the file afterwards.
+TEST_F(IniFileTest, ASectionIsReadOnceForAllItsKeys) {
+    const std::string di = "地";  // two bytes in GBK
+    WriteRaw("[s]\r\nnul= a\0b \r\nbad=\xFFx\x81\r\n[t]\r\nk=other\r\n"s);
+    ini_.WriteIniKey("s", "long", std::string(1022, 'a') + di);
+    ini_.WriteIniKey("s", "chinese", "  地主 赢了 ");
+    ini_.WriteIniKey("S", "Padded", "   12  ");
+    const IniSection section = ini_.GetIniSection("s");
+    fs::remove(ini_.INIFileName());
+
+    struct Case {
+        const char *key;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"nul", "ab"},
+        {"bad", "?x?"},
+        {"long", std::string(1022, 'a')},
+        {"chinese", "地主 赢了"},
+        {"PADDED", "12"},
+        {"k", ""},  // another section's
+        {"missing", ""},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(section.GetIniKey(row.key), row.expected);
+    }
+    EXPECT_EQ(ini_.GetIniSection("s").GetIniKey("nul"), "") << "the file is gone";
+}
+
 TEST(JoinFolderAndFileTest, PutsExactlyOneSeparatorBetween) {
     struct Case {
         const char *folder;

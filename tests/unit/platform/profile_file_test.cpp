@@ -131,6 +131,10 @@ TEST_F(ProfileFileTest, ReadsValuesTheWayTheFormatDefinesThem) {
         SCOPED_TRACE(row.name);
         WriteRaw(row.file);
         EXPECT_EQ(Get(row.section, row.key), row.expected);
+        // The same from the section read once, with the file gone since.
+        const ProfileSection section = ReadProfileSection(file_, row.section);
+        fs::remove(file_);
+        EXPECT_EQ(section.Get(row.key, "<none>", 1024), row.expected);
     }
 }
 
