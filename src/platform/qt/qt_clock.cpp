@@ -1,8 +1,10 @@
-// Clock and timers over QTimer and QElapsedTimer.
+// Clock and timers over Qt's timer events and QElapsedTimer.
 #include "platform/qt/qt_clock.h"
 
+#include <QBasicTimer>
+#include <QObject>
 #include <QTime>
-#include <QTimer>
+#include <QTimerEvent>
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -11,27 +13,52 @@
 namespace tw::platform::qt {
 namespace {
 
+// The object the event loop sends a timer's events to. The 50 ms tick
+// stops its timer and starts it again on every tick, and an idle client does
+// little else, so the timer is a QBasicTimer whose events come straight to
+// timerEvent: a QTimer would add its timeout signal and QObject's list of
+// running timers to every tick.
+class TimerTarget final : public QObject {
+public:
+    explicit TimerTarget(std::function<void()> onTimeout) : onTimeout_(std::move(onTimeout)) {}
+
+    // Starts a fresh interval, also when the timer runs already.
+    void Start(int milliseconds) {
+        // A coarse timer may drift by 5% of its interval; the 50 ms pump must not.
+        timer_.start(milliseconds, Qt::PreciseTimer, this);
+    }
+    void Stop() { timer_.stop(); }
+
+protected:
+    void timerEvent(QTimerEvent *event) override {
+        if (event->timerId() == timer_.timerId()) {
+            onTimeout_();
+        } else {
+            QObject::timerEvent(event);
+        }
+    }
+
+private:
+    QBasicTimer timer_;
+    std::function<void()> onTimeout_;
+};
+
 class QtTimer final : public Timer {
 public:
     QtTimer(Milliseconds interval, std::function<void()> onTick)
-        : timer_(new QTimer),
+        : target_(new TimerTarget([this] { Fire(); })),
           onTick_(std::make_shared<std::function<void()>>(std::move(onTick))),
-          interval_(interval < Milliseconds(0) ? Milliseconds(0) : interval) {
-        // A coarse timer may drift by 5% of its interval; the 50 ms pump must not.
-        timer_->setTimerType(Qt::PreciseTimer);
-        QObject::connect(timer_, &QTimer::timeout, [this] { Fire(); });
-    }
+          interval_(interval < Milliseconds(0) ? Milliseconds(0) : interval) {}
 
     ~QtTimer() override {
-        timer_->stop();
-        QObject::disconnect(timer_, nullptr, nullptr, nullptr);
+        target_->Stop();
         if (destroyedWhileFiring_ != nullptr) {
-            // Destroyed by its own callback: the QTimer is still inside its
-            // timeout emission, so it may only go once control is back in the loop.
+            // Destroyed by its own callback: the target is still inside its
+            // timer event, so it may only go once control is back in the loop.
             *destroyedWhileFiring_ = true;
-            timer_->deleteLater();
+            target_->deleteLater();
         } else {
-            delete timer_;
+            delete target_;
         }
     }
 
@@ -59,10 +86,10 @@ public:
 private:
     void Rearm() {
         if (enabled_) {
-            timer_->start(static_cast<int>(
+            target_->Start(static_cast<int>(
                 std::min<Milliseconds::rep>(interval_.count(), std::numeric_limits<int>::max())));
         } else {
-            timer_->stop();
+            target_->Stop();
         }
     }
 
@@ -87,7 +114,7 @@ private:
         }
     }
 
-    QTimer *timer_;
+    TimerTarget *target_;
     std::shared_ptr<std::function<void()>> onTick_;
     Milliseconds interval_;
     bool enabled_ = false;

@@ -1,4 +1,4 @@
-// Clock and timers over QTimer and QElapsedTimer.
+// Clock and timers over Qt's timer events and QElapsedTimer.
 #pragma once
 
 #include <QElapsedTimer>

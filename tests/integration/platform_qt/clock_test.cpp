@@ -50,6 +50,32 @@ TEST(QtClockTest, DisabledAndZeroIntervalTimersStaySilent) {
     EXPECT_TRUE(RunUntil([&] { return silentTicks > 0; }));
 }
 
+// The 50 ms tick turns its timer off for the tick and on again at its end:
+// the next tick is a whole interval after the timer came on again, not one
+// interval after the tick before (as a timer left running would give).
+TEST(QtClockTest, ATimerEnabledAgainByItsCallbackStartsAFreshInterval) {
+    QtClock clock;
+    std::vector<Milliseconds> ticks;
+    std::vector<Milliseconds> enabledAgain;
+    std::unique_ptr<Timer> timer;
+    timer = clock.CreateTimer(20ms, [&] {
+        ticks.push_back(clock.Now());
+        timer->SetEnabled(false);
+        // A long tick: most of an interval passes before the timer is on again.
+        while (clock.Now() - ticks.back() < 15ms) {
+        }
+        enabledAgain.push_back(clock.Now());
+        timer->SetEnabled(true);
+    });
+    timer->SetEnabled(true);
+    ASSERT_TRUE(RunUntil([&] { return ticks.size() >= 3; }));
+    for (std::size_t i = 1; i < ticks.size(); ++i) {
+        SCOPED_TRACE(i);
+        // 1 ms for rounding, as above.
+        EXPECT_GE(ticks[i] - enabledAgain[i - 1], 19ms);
+    }
+}
+
 TEST(QtClockTest, ACallbackMayChangeOrDestroyItsOwnTimer) {
     QtClock clock;
     int selfDestroyingTicks = 0;
