@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CPU of the client while nothing happens: the real game hall seats the real
 # client alone at a tarnwick-server whose bots never come, and the client's
-# user + system time is read from /proc/<pid>/stat over SECONDS seconds.
+# CPU time and wake-ups are read from /proc over SECONDS seconds, in total and
+# for each of its threads.
 #   bash bench/client_idle.sh [SECONDS]           (default 60)
 # BIN: the build's bin folder (default build/release/bin). Headless by
 # default (QT_QPA_PLATFORM=offscreen); DISPLAY=:N QT_QPA_PLATFORM=xcb measures
@@ -28,16 +29,33 @@ done
 pids+=("$client")
 sleep 5  # logged in and seated
 
-# CPU time of every thread in nanoseconds (schedstat), and the switches
-# (wake-ups) of every thread.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
-wakeups() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'; }
+# Per thread: CPU time in nanoseconds (schedstat) and voluntary switches,
+# which for a thread that sleeps in poll are its wake-ups. Taken per thread id
+# so that a pooled thread ending inside the span (Qt ends idle ones after 30 s)
+# does not take the CPU time it had used before the span off the total.
+threads() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    printf '%s %s %s %s\n' "${task##*/}" "$(cut -d' ' -f1 "$task/schedstat" 2>/dev/null || echo 0)" \
+      "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status" 2>/dev/null || echo 0)" \
+      "$(tr ' ' '_' <"$task/comm" 2>/dev/null || echo gone)"
+  done
+}
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
-before=$(cpu_ns "$client"); ticks_before=$(ticks "$client"); wake_before=$(wakeups "$client")
+before=$(threads "$client"); ticks_before=$(ticks "$client")
 sleep "$span"
-after=$(cpu_ns "$client"); ticks_after=$(ticks "$client"); wake_after=$(wakeups "$client")
-awk -v ns=$((after - before)) -v t=$((ticks_after - ticks_before)) -v hz="$hz" -v s="$span" \
-  -v w=$((wake_after - wake_before)) \
-  'BEGIN { printf "client idle at the table for %d s: %.3f%% of one core (schedstat; %.2f%% by /proc/stat ticks), %.1f wake-ups a second\n",
-           s, 100 * ns / 1e9 / s, 100 * t / hz / s, w / s }'
+after=$(threads "$client"); ticks_after=$(ticks "$client")
+awk -v t=$((ticks_after - ticks_before)) -v hz="$hz" -v s="$span" -v main="$client" '
+  NR == FNR { cpu[$1] = $2; woke[$1] = $3; next }
+  {
+    c = $2 - cpu[$1]; w = $3 - woke[$1]; total += c
+    if ($1 == main) { mainWakes = w; mainCpu = c }
+    line[++n] = sprintf("  %-18s %7.2f ms CPU  %6.1f wake-ups a second", $4 ($1 == main ? " (main)" : ""), c / 1e6, w / s)
+  }
+  END {
+    printf "client idle at the table for %d s: %.3f%% of one core (schedstat; %.2f%% by /proc/stat ticks)\n",
+           s, 100 * total / 1e9 / s, 100 * t / hz / s
+    printf "main thread: %.1f wake-ups a second, %.0f us of CPU each\n", mainWakes / s, mainWakes ? mainCpu / 1e3 / mainWakes : 0
+    for (i = 1; i <= n; ++i) print line[i]
+  }' <(echo "$before") <(echo "$after")
