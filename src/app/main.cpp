@@ -13,8 +13,9 @@
 #include "net/command_line.h"
 #include "net/lobby_link.h"
 #include "net/startup.h"
+#include "platform/text_codec.h"
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[]) try {
     if (tw::app::IsHelpRequest(argc, argv)) {
         std::fputs(tw::app::kHelpText, stdout);
         return 0;
@@ -51,4 +52,8 @@ int main(int argc, char *argv[]) {
         windows.Look();
     });
     return QApplication::exec();
+} catch (const tw::platform::GbkUnavailable &missing) {
+    // No name, chat line or record could be read or written without GBK.
+    std::fprintf(stderr, "tarnwick: %s\n", missing.what());
+    return 1;
 }

@@ -17,7 +17,6 @@
 #include "platform/qt/qt_sound.h"
 #include "platform/qt/qt_web_panes.h"
 #include "platform/services.h"
-#include "platform/text_codec.h"
 #include "table/layout.h"
 
 namespace tw {
@@ -42,9 +41,6 @@ public:
     platform::qt::QtDesktop desktop;
     // Stand in the table window once it exists (SetHost).
     platform::qt::QtWebPanes webPanes;
-    // Loaded here, before the window shows, instead of on the tick of the
-    // first name from the server.
-    platform::GbkModuleHeld gbk;
 };
 
 // The table window and the dialogs that get a window of their own, zoomed to

@@ -41,7 +41,7 @@ std::string LineKey(int list, std::size_t line) {
 }
 
 net::classIniFile RecordsFile(const Client &client) {
-    net::classIniFile file;
+    net::classIniFile file(client.gbk);
     file.INIFileName(client.RecordsPath());
     return file;
 }

@@ -18,6 +18,7 @@
 #include "net/net_state.h"
 #include "platform/event_ends.h"
 #include "platform/services.h"
+#include "platform/text_codec.h"
 #include "sound/sound_state.h"
 #include "table/forms.h"
 #include "table/table_state.h"
@@ -52,6 +53,9 @@ public:
     // look at the model (TableWindows sets it); services are the wrapped ones.
     platform::EventEnds eventEnds;
     platform::Services services;
+    // Every GBK text of the client, on the wire and in the records file, goes
+    // through this one pair of converters.
+    platform::GbkCodec gbk;
     table::Forms forms;
     net::NetState net;
     game::GameState game;

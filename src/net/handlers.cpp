@@ -27,6 +27,13 @@ void Decoded(Client &client) {
     Handle(client, message);
 }
 
+// The same for a message that carries text, read through the client's codec.
+template <typename Message, void (*Handle)(Client &, const Message &)>
+void DecodedText(Client &client) {
+    const Message message = Message::Decode(client.net.DispatchBuffer, client.gbk);
+    Handle(client, message);
+}
+
 }  // namespace
 
 PacketHandler HandlerFor(std::uint8_t msgType) {
@@ -46,15 +53,15 @@ PacketHandler HandlerFor(std::uint8_t msgType) {
         case protocol::kPlayReport:
             return Decoded<protocol::PlayReport, cards::HandlePlayReport>;
         case protocol::kChat:
-            return Decoded<protocol::ChatLine, table::ShowChatLine>;
+            return DecodedText<protocol::ChatLine, table::ShowChatLine>;
         case protocol::kReadyOrLeave:
             return Decoded<protocol::SeatQuit, HandleSeatQuit>;
         case protocol::kSeatTaken:
-            return Decoded<protocol::SeatTaken, HandleSeatTaken>;
+            return DecodedText<protocol::SeatTaken, HandleSeatTaken>;
         case protocol::kSeatLeft:
             return Decoded<protocol::SeatLeft, HandleSeatLeft>;
         case protocol::kRemoved:
-            return Decoded<protocol::Removed, HandleRemoved>;
+            return DecodedText<protocol::Removed, HandleRemoved>;
         case protocol::kReady:
             return Decoded<protocol::ReadyReport, HandleReadyReport>;
         case protocol::kReconnectResult:

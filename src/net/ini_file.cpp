@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/profile_file.h"
-#include "platform/text_codec.h"
 
 namespace tw::net {
 namespace {
@@ -18,26 +17,23 @@ constexpr std::size_t kValueBufferSize = 1024;
 
 void classIniFile::WriteIniKey(std::string_view section, std::string_view key,
                                std::string_view value) const {
-    platform::WriteProfileString(path_, platform::Utf8ToGbk(section), platform::Utf8ToGbk(key),
-                                 platform::Utf8ToGbk(value));
+    platform::WriteProfileString(path_, codec_->ToGbk(section), codec_->ToGbk(key),
+                                 codec_->ToGbk(value));
 }
 
 bool classIniFile::WriteIniKeys(std::string_view section,
                                 std::span<const std::pair<std::string, std::string>> keys) const {
-    std::vector<std::pair<std::string, std::string>> gbk(keys.begin(), keys.end());
-    std::vector<std::string *> texts;
-    texts.reserve(2 * gbk.size());
-    for (auto &[key, value] : gbk) {
-        texts.push_back(&key);
-        texts.push_back(&value);
+    std::vector<std::pair<std::string, std::string>> gbk;
+    gbk.reserve(keys.size());
+    for (const auto &[key, value] : keys) {
+        gbk.emplace_back(codec_->ToGbk(key), codec_->ToGbk(value));
     }
-    platform::Utf8ToGbkEach(texts);
     std::vector<platform::ProfileKey> entries;
     entries.reserve(gbk.size());
     for (const auto &[key, value] : gbk) {
         entries.push_back({key, value});
     }
-    return platform::WriteProfileStrings(path_, platform::Utf8ToGbk(section), entries);
+    return platform::WriteProfileStrings(path_, codec_->ToGbk(section), entries);
 }
 
 std::string classIniFile::GetIniKey(std::string_view section, std::string_view key) const {
@@ -45,27 +41,26 @@ std::string classIniFile::GetIniKey(std::string_view section, std::string_view k
 }
 
 IniSection classIniFile::GetIniSection(std::string_view section) const {
-    return IniSection(platform::ReadProfileSection(path_, platform::Utf8ToGbk(section)));
+    return {platform::ReadProfileSection(path_, codec_->ToGbk(section)), *codec_};
 }
 
 std::string IniSection::GetIniKey(std::string_view key) const {
-    std::string value = section_.Get(platform::Utf8ToGbk(key), "", kValueBufferSize);
+    std::string value = section_.Get(codec_->ToGbk(key), "", kValueBufferSize);
     value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());
     std::size_t first = value.find_first_not_of(' ');
     if (first == std::string::npos) {
         return {};
     }
     std::size_t last = value.find_last_not_of(' ');
-    return platform::GbkToUtf8(std::string_view(value).substr(first, last + 1 - first));
+    return codec_->ToUtf8(std::string_view(value).substr(first, last + 1 - first));
 }
 
 void classIniFile::DelIniKey(std::string_view section, std::string_view key) const {
-    platform::WriteProfileString(path_, platform::Utf8ToGbk(section), platform::Utf8ToGbk(key),
-                                 std::nullopt);
+    platform::WriteProfileString(path_, codec_->ToGbk(section), codec_->ToGbk(key), std::nullopt);
 }
 
 void classIniFile::DelIniSec(std::string_view section) const {
-    platform::WriteProfileString(path_, platform::Utf8ToGbk(section), std::nullopt, std::nullopt);
+    platform::WriteProfileString(path_, codec_->ToGbk(section), std::nullopt, std::nullopt);
 }
 
 std::string JoinFolderAndFile(std::string_view folder, std::string_view fileName) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/profile_file.h"
+#include "platform/text_codec.h"
 
 namespace tw::net {
 
@@ -20,16 +21,21 @@ public:
 
 private:
     friend class classIniFile;
-    explicit IniSection(platform::ProfileSection section) : section_(std::move(section)) {}
+    IniSection(platform::ProfileSection section, const platform::GbkCodec &codec)
+        : section_(std::move(section)), codec_(&codec) {}
 
     platform::ProfileSection section_;
+    const platform::GbkCodec *codec_;
 };
 
-// Holds only the file's path: every call opens, changes and closes the file,
-// so objects on the same path never disagree. No call but WriteIniKeys
-// reports a failure; a missing file reads as empty values.
+// Holds only the file's path and the program's GBK codec (which must outlive
+// it): every call opens, changes and closes the file, so objects on the same
+// path never disagree. No call but WriteIniKeys reports a failure; a missing
+// file reads as empty values.
 class classIniFile {
 public:
+    explicit classIniFile(const platform::GbkCodec &codec) : codec_(&codec) {}
+
     // key=value in the section; file, section and key are created as needed.
     void WriteIniKey(std::string_view section, std::string_view key, std::string_view value) const;
     // Every key=value of the list in the section, as WriteIniKey one after
@@ -49,6 +55,7 @@ public:
     void DelIniSec(std::string_view section) const;
 
 private:
+    const platform::GbkCodec *codec_;
     std::string path_;
 };
 

@@ -24,8 +24,8 @@ bool FillChatText(Client &client, protocol::Packet &packet) {
     const std::string line = platform::Utf8Left(text, kChatTextLimit);
     // 100 double-byte characters fill 200 bytes, so the text always fits
     // before the session tag at byte 260.
-    const std::size_t written =
-        protocol::WriteTextField(packet, kPayloadAt, protocol::kSessionTagAt - kPayloadAt, line);
+    const std::size_t written = protocol::WriteTextField(
+        packet, kPayloadAt, protocol::kSessionTagAt - kPayloadAt, line, client.gbk);
     std::fill(packet.begin() + static_cast<std::ptrdiff_t>(kPayloadAt + written), packet.end(), 0);
     text.clear();
     return true;

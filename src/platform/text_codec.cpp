@@ -5,26 +5,46 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
+#include <cstring>
 
 namespace tw::platform {
 namespace {
 
-struct IconvCloser {
-    void operator()(void *handle) const { iconv_close(static_cast<iconv_t>(handle)); }
-};
+// What iconv_open returns when it cannot convert between the two.
+const iconv_t kNotOpen = reinterpret_cast<iconv_t>(-1);
 
-// ASCII is the same bytes in UTF-8 and in GBK. Most of what the wire and
-// the records file carry is ASCII, and opening a converter costs more than
-// the text: such text is copied as it is.
+void *Open(const char *to, const char *from) {
+    const iconv_t converter = iconv_open(to, from);
+    if (converter == kNotOpen) {
+        throw GbkUnavailable(std::string("GBK text cannot be converted: iconv cannot open ") +
+                             from + " -> " + to + " (" + std::strerror(errno) +
+                             "); the C library's CP936 module is missing");
+    }
+    return converter;
+}
+
+// Back to the initial state, so that a conversion cut short by a bad
+// sequence leaves nothing behind for the next one.
+void Reset(iconv_t converter) {
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+}
+
+// ASCII is the same bytes in UTF-8 and in GBK, and most of what the wire and
+// the records file carry is ASCII: such text is copied as it is, in about a
+// sixth of the time a pass through iconv takes.
 bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
 }
 
 // Converts character by character so that one bad sequence costs one "?"
-// instead of the rest of the text; raw is an open converter from `from`.
-std::string ConvertWith(iconv_t raw, const char *from, std::string_view input) {
+// instead of the rest of the text. From UTF-8, the continuation bytes of a
+// character that did not map go with it.
+std::string Convert(iconv_t converter, std::string_view input, bool fromUtf8) {
+    if (IsAscii(input)) {
+        return std::string(input);
+    }
+    Reset(converter);
     std::string output;
     output.reserve(input.size() * 2);
     char *in = const_cast<char *>(input.data());
@@ -33,7 +53,7 @@ std::string ConvertWith(iconv_t raw, const char *from, std::string_view input) {
     while (inLeft > 0) {
         char *out = buffer;
         std::size_t outLeft = sizeof buffer;
-        std::size_t result = iconv(raw, &in, &inLeft, &out, &outLeft);
+        const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
         output.append(buffer, static_cast<std::size_t>(out - buffer));
         if (result == static_cast<std::size_t>(-1)) {
             if (errno == E2BIG) {
@@ -43,47 +63,32 @@ std::string ConvertWith(iconv_t raw, const char *from, std::string_view input) {
             output.push_back('?');
             ++in;
             --inLeft;
-            iconv(raw, nullptr, nullptr, nullptr, nullptr);
-            if (std::string_view(from) == "UTF-8") {
-                // Skip the continuation bytes of the character that did not map.
-                while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
-                    ++in;
-                    --inLeft;
-                }
+            Reset(converter);
+            while (fromUtf8 && inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
+                ++in;
+                --inLeft;
             }
         }
     }
     return output;
 }
 
-std::string Convert(const char *to, const char *from, std::string_view input) {
-    if (IsAscii(input)) {
-        return std::string(input);
-    }
-    iconv_t raw = iconv_open(to, from);
-    if (raw == reinterpret_cast<iconv_t>(-1)) {
-        return std::string(input);
-    }
-    std::unique_ptr<void, IconvCloser> handle(raw);
-    return ConvertWith(raw, from, input);
-}
-
 }  // namespace
 
-std::string GbkToUtf8(std::string_view gbk) {
-    return Convert("UTF-8", "CP936", gbk);
+void GbkCodec::Closer::operator()(void *converter) const {
+    iconv_close(static_cast<iconv_t>(converter));
 }
 
-std::string GbkToUtf8Replacing(std::string_view gbk) {
+GbkCodec::GbkCodec() : toUtf8_(Open("UTF-8", "CP936")), toGbk_(Open("CP936", "UTF-8")) {}
+
+std::string GbkCodec::ToUtf8(std::string_view gbk) const {
+    return Convert(static_cast<iconv_t>(toUtf8_.get()), gbk, false);
+}
+
+std::string GbkCodec::ToUtf8Replacing(std::string_view gbk) const {
     static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-    if (IsAscii(gbk)) {
-        return std::string(gbk);
-    }
-    iconv_t raw = iconv_open("UTF-8", "CP936");
-    if (raw == reinterpret_cast<iconv_t>(-1)) {
-        return GbkToUtf8(gbk);
-    }
-    std::unique_ptr<void, IconvCloser> handle(raw);
+    const iconv_t converter = static_cast<iconv_t>(toUtf8_.get());
+    Reset(converter);
     std::string output;
     output.reserve(gbk.size() * 2);
     std::size_t p = 0;
@@ -102,12 +107,12 @@ std::string GbkToUtf8Replacing(std::string_view gbk) {
         char buffer[8];
         char *out = buffer;
         std::size_t outLeft = sizeof buffer;
-        const std::size_t result = iconv(raw, &in, &inLeft, &out, &outLeft);
+        const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
         const std::string_view converted(buffer, static_cast<std::size_t>(out - buffer));
         if (result == static_cast<std::size_t>(-1) || inLeft != 0 || size != 2 ||
             Utf8Length(converted) != 1) {
             output.append(kReplacement);
-            iconv(raw, nullptr, nullptr, nullptr, nullptr);
+            Reset(converter);
         } else {
             output.append(converted);
         }
@@ -116,39 +121,8 @@ std::string GbkToUtf8Replacing(std::string_view gbk) {
     return output;
 }
 
-std::string Utf8ToGbk(std::string_view utf8) {
-    return Convert("CP936", "UTF-8", utf8);
-}
-
-void Utf8ToGbkEach(std::span<std::string *const> texts) {
-    std::unique_ptr<void, IconvCloser> handle;
-    for (std::string *text : texts) {
-        if (IsAscii(*text)) {
-            continue;
-        }
-        if (!handle) {
-            iconv_t raw = iconv_open("CP936", "UTF-8");
-            if (raw == reinterpret_cast<iconv_t>(-1)) {
-                return;  // as Utf8ToGbk: the texts stay as they are
-            }
-            handle.reset(raw);
-        } else {
-            // A fresh start, as a converter opened for this text would make.
-            iconv(static_cast<iconv_t>(handle.get()), nullptr, nullptr, nullptr, nullptr);
-        }
-        *text = ConvertWith(static_cast<iconv_t>(handle.get()), "UTF-8", *text);
-    }
-}
-
-GbkModuleHeld::GbkModuleHeld()
-    : toUtf8_(iconv_open("UTF-8", "CP936")), fromUtf8_(iconv_open("CP936", "UTF-8")) {}
-
-GbkModuleHeld::~GbkModuleHeld() {
-    for (void *handle : {toUtf8_, fromUtf8_}) {
-        if (static_cast<iconv_t>(handle) != reinterpret_cast<iconv_t>(-1)) {
-            iconv_close(static_cast<iconv_t>(handle));
-        }
-    }
+std::string GbkCodec::ToGbk(std::string_view utf8) const {
+    return Convert(static_cast<iconv_t>(toGbk_.get()), utf8, true);
 }
 
 std::size_t Utf8Length(std::string_view utf8) {

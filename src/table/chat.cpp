@@ -40,7 +40,8 @@ void ScrollToLast(platform::Element &list) {
 // line queues nothing).
 void SendChatLine(Client &client) {
     platform::Element &input = client.forms.MainForm("Chat");
-    const protocol::Packet packet = protocol::ChatLine{game::OwnSeatMask(client.game), {}}.Encode();
+    const protocol::Packet packet =
+        protocol::ChatLine{game::OwnSeatMask(client.game), {}}.Encode(client.gbk);
     client.table.PendingChatText = input.Caption;
     input.Caption.clear();
     net::SendPacket(client, packet);
@@ -167,7 +168,7 @@ void ShowChatLine(Client &client, const protocol::ChatLine &chat) {
     const int speaker = chat.SeatMask & 0x0F;
     if (speaker == 0) {
         // The server's own line: shown whole, unfiltered, without a blink.
-        AddWrappedLines(history, chat.Text, kHistoryWidth);
+        AddWrappedLines(history, chat.Text, kHistoryWidth, client.gbk);
         ScrollToLast(history);
         PutOnTicker(client, chat.Text);
         return;
@@ -182,7 +183,7 @@ void ShowChatLine(Client &client, const protocol::ChatLine &chat) {
     }
     // The filter runs over the whole line, nickname included.
     line = FilterChatText(std::move(line));
-    AddWrappedLines(history, line, kHistoryWidth);
+    AddWrappedLines(history, line, kHistoryWidth, client.gbk);
     ScrollToLast(history);
     PutOnTicker(client, platform::Utf8Left(line, kTickerLength));
     if (viewPos != 0) {

@@ -61,15 +61,16 @@ std::string FilterChatText(std::string text) {
     return text;
 }
 
-int ColumnsOf(std::string_view character) {
+int ColumnsOf(std::string_view character, const platform::GbkCodec &codec) {
     if (character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80) {
         return 1;
     }
     // A character GBK lacks goes out as "?", one byte.
-    return platform::Utf8ToGbk(character).size() == 1 ? 1 : 2;
+    return codec.ToGbk(character).size() == 1 ? 1 : 2;
 }
 
-void AddWrappedLines(platform::Element &list, std::string_view text, int width) {
+void AddWrappedLines(platform::Element &list, std::string_view text, int width,
+                     const platform::GbkCodec &codec) {
     text = text.substr(0, text.find('\0'));
     const std::vector<std::string_view> characters = CharactersOf(text);
     const std::size_t n = characters.size();
@@ -94,7 +95,7 @@ void AddWrappedLines(platform::Element &list, std::string_view text, int width) 
             w = 0;
         }
         if (!counted) {
-            w += ColumnsOf(characters[i - 1]);
+            w += ColumnsOf(characters[i - 1], codec);
         }
     }
 }

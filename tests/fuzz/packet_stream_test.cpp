@@ -18,7 +18,7 @@ std::uint32_t Draw(std::mt19937 &random, std::uint32_t bound) {
     return random() % bound;
 }
 
-std::vector<std::uint8_t> HostilePacket(std::mt19937 &random) {
+std::vector<std::uint8_t> HostilePacket(std::mt19937 &random, const platform::GbkCodec &gbk) {
     static constexpr std::uint8_t kTypes[] = {1,  2,  3,  4,  6,  9,  16, 18,
                                               19, 20, 21, 22, 23, 29, 0,  255};
     protocol::Packet packet{};
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> HostilePacket(std::mt19937 &random) {
             seat.Profile.Nickname = "玩家";
             seat.Profile.Gold = Draw(random, 2) == 0 ? Draw(random, 100000)
                                                      : std::uint64_t{random()} << 32 | random();
-            packet = seat.Encode();
+            packet = seat.Encode(gbk);
             for (std::uint32_t i = Draw(random, 4); i > 0; --i) {
                 packet[Draw(random, protocol::kPacketSize)] = static_cast<std::uint8_t>(random());
             }
@@ -56,12 +56,13 @@ std::vector<std::uint8_t> HostilePacket(std::mt19937 &random) {
 
 TEST(PacketStream, HostileServersNeverBreakTheClient) {
     std::mt19937 random(20261212);
+    const platform::GbkCodec serverGbk;
     for (int stream = 0; stream < 1000; ++stream) {
         SCOPED_TRACE(stream);
         std::vector<std::vector<std::uint8_t>> chunks;
         for (std::uint32_t piece = 1 + Draw(random, 12); piece > 0; --piece) {
             // Mostly whole packets, sometimes a cut one that shifts the rest.
-            std::vector<std::uint8_t> packet = HostilePacket(random);
+            std::vector<std::uint8_t> packet = HostilePacket(random, serverGbk);
             if (Draw(random, 10) == 0) {
                 packet.resize(Draw(random, protocol::kPacketSize));
             }

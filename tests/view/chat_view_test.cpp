@@ -62,8 +62,7 @@ TEST_F(ChatViewTest, AnInputMethodsCommittedTextIsSentAsGbkByEnter) {
     const auto packets = SentChat();
     ASSERT_EQ(packets.size(), 1u);
     EXPECT_EQ(packets[0][protocol::kSeatAt], 2);
-    const std::string gbk = platform::Utf8ToGbk("中文 ok");
-    ASSERT_EQ(gbk.size(), 7u);
+    const std::string gbk = "\xD6\xD0\xCE\xC4 ok";  // "中文 ok"
     for (std::size_t i = 0; i < gbk.size(); ++i) {
         EXPECT_EQ(packets[0][16 + i], static_cast<std::uint8_t>(gbk[i])) << i;
     }
@@ -77,8 +76,9 @@ TEST_F(ChatViewTest, AnInputMethodsCommittedTextIsSentAsGbkByEnter) {
 
 TEST_F(ChatViewTest, TheHistoryShowsItsLastPageAndScrollsUnderTheWheel) {
     FormView talkView(client->forms.Talk, [this](int id) { return table->art.Picture(id); });
+    const platform::GbkCodec serverGbk;
     for (int i = 0; i < 30; ++i) {
-        Deliver(protocol::ChatLine{0, "line " + std::to_string(i)}.Encode());
+        Deliver(protocol::ChatLine{0, "line " + std::to_string(i)}.Encode(serverGbk));
         Ticks(2);
     }
     platform::Element &history = client->forms.Talk("Text1");

@@ -63,13 +63,14 @@ protected:
 TEST_F(ReplayWindowTest, PaintsTheLoggedTableAndWalksItsSteps) {
     StartAndLogIn();
     client->gameLog.Folder = cards::GameLogFolder(state_);
+    const platform::GbkCodec serverGbk;
     for (const std::uint8_t mask : {1, 2, 4}) {
         protocol::SeatTaken seat;
         seat.OwnSeatMask = 1;
         seat.SeatMask = mask;
         seat.LoginId = "player" + std::to_string(mask);
         seat.Profile.Nickname = seat.LoginId;
-        Receive(seat.Encode());
+        Receive(seat.Encode(serverGbk));
     }
     Receive(Deal(2));
     Receive(CallMessage(1, protocol::CallStage::kAsk));

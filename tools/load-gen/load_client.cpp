@@ -19,7 +19,7 @@ constexpr std::int64_t kMinimumGold = 100;
 }  // namespace
 
 Client::Client(Run &run, int index, std::uint32_t seed)
-    : Player(seed), run_(run), random_(seed ^ 0x9E3779B9u) {
+    : Player(seed, run.Gbk()), run_(run), random_(seed ^ 0x9E3779B9u) {
     char name[16];
     std::snprintf(name, sizeof name, "load%04d", index);
     Id = name;

@@ -66,7 +66,7 @@ Reaction LoadPlayer::Receive(const proto::Packet &packet) {
     Reaction reaction;
     switch (packet[proto::kMsgTypeAt]) {
         case proto::kSeatTaken: {
-            const proto::SeatTaken seat = proto::SeatTaken::Decode(packet);
+            const proto::SeatTaken seat = proto::SeatTaken::Decode(packet, *codec_);
             const int index = SeatOfMask(seat.SeatMask);
             if (index < 0 || SeatOfMask(seat.OwnSeatMask) < 0) {
                 throw proto::MalformedPacket("a seat message without a seat");

@@ -13,6 +13,7 @@
 #include "cards/rules/card.h"
 #include "cards/rules/reading.h"
 #include "net/protocol/packet.h"
+#include "platform/text_codec.h"
 
 namespace tw::loadgen {
 
@@ -44,7 +45,10 @@ struct SheetSeen {
 
 class LoadPlayer {
 public:
-    explicit LoadPlayer(std::uint32_t seed) : random_(seed) {}
+    // The player reads the names of the table through the codec, which must
+    // outlive it.
+    LoadPlayer(std::uint32_t seed, const platform::GbkCodec &codec)
+        : codec_(&codec), random_(seed) {}
 
     // Reads one packet from the server; throws protocol::MalformedPacket on a
     // packet its decoder refuses. The answer to a sheet is "ready".
@@ -71,6 +75,7 @@ private:
                                            rules::PlayKind wanted) const;
     bool Chance(int percent);
 
+    const platform::GbkCodec *codec_;
     std::mt19937 random_;
     std::uint8_t ownMask_ = 0;
     std::uint64_t ownGold_ = 0;

@@ -23,6 +23,7 @@
 #include "load_client.h"
 #include "load_player.h"
 #include "options.h"
+#include "platform/text_codec.h"
 #include "process_use.h"
 
 namespace tw::loadgen {
@@ -49,6 +50,8 @@ public:
                                                                       options_.ThinkMin + 1));
     }
     const Options &Settings() const { return options_; }
+    // The run's GBK converters, shared by all of its players.
+    const platform::GbkCodec &Gbk() const { return gbk_; }
 
 private:
     void StartServer();
@@ -70,6 +73,7 @@ private:
     }
 
     Options options_;
+    platform::GbkCodec gbk_;
     std::vector<std::unique_ptr<Client>> clients_;
     QProcess *server_ = nullptr;
     QFile log_;

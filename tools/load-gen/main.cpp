@@ -5,12 +5,14 @@
 // sheets its players saw. It can kill the server with SIGKILL mid-run,
 // check the database, start the server again and play on.
 #include <QCoreApplication>
+#include <cstdio>
 #include <optional>
 
 #include "load_run.h"
 #include "options.h"
+#include "platform/text_codec.h"
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[]) try {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName("tarnwick-load-gen");
     const std::optional<tw::loadgen::Options> options = tw::loadgen::ParseOptions(application);
@@ -23,4 +25,8 @@ int main(int argc, char *argv[]) {
         return early;
     }
     return QCoreApplication::exec();
+} catch (const tw::platform::GbkUnavailable &missing) {
+    // The players could not read the names the server sends without GBK.
+    std::fprintf(stderr, "tarnwick-load-gen: %s\n", missing.what());
+    return 1;
 }

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "command_line.h"
+#include "platform/text_codec.h"
 #include "simulation.h"
 #include "sqlite_account_store.h"
 #include "table_server.h"
@@ -63,7 +64,7 @@ std::unique_ptr<tw::server::AccountStore> OpenAccounts(const tw::server::ServerO
 
 }  // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[]) try {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName("tarnwick-server");
     QString help;
@@ -97,4 +98,8 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     return QCoreApplication::exec();
+} catch (const tw::platform::GbkUnavailable &missing) {
+    // No name, chat line or reason could be sent without GBK.
+    std::fprintf(stderr, "tarnwick-server: %s\n", missing.what());
+    return 1;
 }

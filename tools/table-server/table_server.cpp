@@ -273,7 +273,7 @@ void TableServer::HandleLogin(Connection *connection, const proto::Packet &packe
                 continue;
             }
             if (Connection *old = seat.Link) {
-                Write(old, proto::Removed{"您的账号在别处登录，本桌已离开。"}.Encode());
+                Write(old, proto::Removed{"您的账号在别处登录，本桌已离开。"}.Encode(gbk_));
                 old->TableId = 0;
                 old->Seat = -1;
                 old->LoggedIn = false;
@@ -404,11 +404,11 @@ void TableServer::HandleChat(Table &table, int seat, const proto::Packet &packet
         return;
     }
     connection->ChatTimes.push_back(now);
-    const proto::ChatLine line = proto::ChatLine::Decode(packet);
+    const proto::ChatLine line = proto::ChatLine::Decode(packet, gbk_);
     if (line.Text.empty()) {
         return;
     }
-    SendToPersons(table, proto::ChatLine{SeatMask(seat), line.Text}.Encode());
+    SendToPersons(table, proto::ChatLine{SeatMask(seat), line.Text}.Encode(gbk_));
 }
 
 proto::PlayerProfile TableServer::ProfileOf(const std::string &loginId,
@@ -504,8 +504,8 @@ void TableServer::SeatPerson(Connection *connection, const std::string &loginId)
             }
             if (seat.Who == Occupant::Bot && !options_.BotChat.empty() && !table->BotChatted) {
                 table->BotChatted = true;
-                SendToPersons(*table,
-                              proto::ChatLine{SeatMask(prompt.Seat), options_.BotChat}.Encode());
+                SendToPersons(
+                    *table, proto::ChatLine{SeatMask(prompt.Seat), options_.BotChat}.Encode(gbk_));
             }
             AfterMove(*table);
         });
@@ -528,11 +528,11 @@ void TableServer::SeatPerson(Connection *connection, const std::string &loginId)
     // The newcomer learns every seat, its own included; the others learn the newcomer.
     for (int s = 0; s < 3; ++s) {
         if (table->Seats[static_cast<std::size_t>(s)].Who != Occupant::Empty) {
-            Write(connection, SeatMessage(*table, s, seatIndex).Encode());
+            Write(connection, SeatMessage(*table, s, seatIndex).Encode(gbk_));
         }
         if (s != seatIndex && table->Seats[static_cast<std::size_t>(s)].Who == Occupant::Person) {
             Write(table->Seats[static_cast<std::size_t>(s)].Link,
-                  SeatMessage(*table, seatIndex, s).Encode());
+                  SeatMessage(*table, seatIndex, s).Encode(gbk_));
         }
     }
     Note(loginId + " takes seat " + std::to_string(seatIndex) + " at table " +
@@ -563,7 +563,7 @@ void TableServer::FillWithBots(Table &table) {
         for (int r = 0; r < 3; ++r) {
             if (table.Seats[static_cast<std::size_t>(r)].Who == Occupant::Person) {
                 Write(table.Seats[static_cast<std::size_t>(r)].Link,
-                      SeatMessage(table, s, r).Encode());
+                      SeatMessage(table, s, r).Encode(gbk_));
             }
         }
     }
@@ -904,7 +904,7 @@ void TableServer::Fault(Connection *connection, Moment moment) {
             case Moment::Queued:
             case Moment::Resume:
             case Moment::None:
-                bad = proto::SeatTaken{}.Encode();
+                bad = proto::SeatTaken{}.Encode(gbk_);
                 bad[163] = 0x80;  // a win count past 31 bits
                 break;
         }

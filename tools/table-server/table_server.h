@@ -21,6 +21,7 @@
 #include "deck.h"
 #include "net/protocol/packet.h"
 #include "net/protocol/seat_messages.h"
+#include "platform/text_codec.h"
 #include "server_options.h"
 #include "table_game.h"
 
@@ -111,6 +112,8 @@ private:
     ServerOptions options_;
     std::unique_ptr<AccountStore> accounts_;
     Log log_;
+    // The server's GBK converters: names, chat lines and reasons on the wire.
+    platform::GbkCodec gbk_;
     QTcpServer listener_;
     DealRandom deals_;
     std::mt19937 tags_;

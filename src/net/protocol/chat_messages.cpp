@@ -5,14 +5,14 @@
 
 namespace tw::protocol {
 
-Packet ChatLine::Encode() const {
+Packet ChatLine::Encode(const platform::GbkCodec &codec) const {
     Packet packet = NewPacket(kChat, SeatMask);
-    WriteTextField(packet, kTextAt, kTextEnd - kTextAt, Text);
+    WriteTextField(packet, kTextAt, kTextEnd - kTextAt, Text, codec);
     return packet;
 }
 
-ChatLine ChatLine::Decode(const Packet &packet) {
-    return {packet[kSeatAt], ReadTextBefore(packet, kTextAt, kTextEnd)};
+ChatLine ChatLine::Decode(const Packet &packet, const platform::GbkCodec &codec) {
+    return {packet[kSeatAt], ReadTextBefore(packet, kTextAt, kTextEnd, codec)};
 }
 
 }  // namespace tw::protocol

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/protocol/packet.h"
+#include "platform/text_codec.h"
 
 namespace tw::protocol {
 
@@ -13,8 +14,8 @@ namespace tw::protocol {
 //             speaker's seat mask, 0 for a system line without a speaker
 //   16..215   the text in GBK, ended by a 0 byte or by position 216; a
 //             double-byte character that starts at 215 takes byte 216 along
-// Text is UTF-8 in the struct; Encode cuts it at 200 bytes of GBK without
-// splitting a character.
+// Text is UTF-8 in the struct, GBK on the wire through the codec; Encode cuts
+// it at 200 bytes of GBK without splitting a character.
 struct ChatLine {
     static constexpr std::size_t kTextAt = 16;
     static constexpr std::size_t kTextEnd = 216;
@@ -22,8 +23,8 @@ struct ChatLine {
     std::uint8_t SeatMask = 0;
     std::string Text;
 
-    Packet Encode() const;
-    static ChatLine Decode(const Packet &packet);
+    Packet Encode(const platform::GbkCodec &codec) const;
+    static ChatLine Decode(const Packet &packet, const platform::GbkCodec &codec);
 };
 
 }  // namespace tw::protocol

@@ -31,26 +31,27 @@ void WriteCount(Packet &packet, std::size_t at, std::int32_t value) {
 
 }  // namespace
 
-Packet SeatTaken::Encode() const {
+Packet SeatTaken::Encode(const platform::GbkCodec &codec) const {
     Packet packet = NewPacket(kSeatTaken, OwnSeatMask);
     const PlayerProfile &p = Profile;
-    WriteTextField(packet, PlayerProfile::kNicknameAt, PlayerProfile::kNicknameWidth, p.Nickname);
+    WriteTextField(packet, PlayerProfile::kNicknameAt, PlayerProfile::kNicknameWidth, p.Nickname,
+                   codec);
     WriteAsciiField(packet, PlayerProfile::kAvatarCodeAt, PlayerProfile::kAvatarCodeWidth,
                     p.AvatarCode);
     packet[PlayerProfile::kGenderAt] = p.Gender;
-    WriteTextField(packet, PlayerProfile::kResidenceAt, PlayerProfile::kResidenceWidth,
-                   p.Residence);
+    WriteTextField(packet, PlayerProfile::kResidenceAt, PlayerProfile::kResidenceWidth, p.Residence,
+                   codec);
     WriteU64LittleEndian(packet, PlayerProfile::kPointsAt, p.Points);
     WriteU64LittleEndian(packet, PlayerProfile::kCreditAt, p.Credit);
     WriteU64LittleEndian(packet, PlayerProfile::kGoldAt, p.Gold);
     WriteTextField(packet, PlayerProfile::kLevelTitleAt, PlayerProfile::kLevelTitleWidth,
-                   p.LevelTitle);
+                   p.LevelTitle, codec);
     WriteCount(packet, PlayerProfile::kLoginsAt, p.Logins);
     WriteCount(packet, PlayerProfile::kDropsAt, p.Drops);
     WriteCount(packet, PlayerProfile::kWinsAt, p.Wins);
     WriteCount(packet, PlayerProfile::kLossesAt, p.Losses);
     WriteAsciiField(packet, kLoginIdAt, kLoginIdWidth, LoginId);
-    WriteTextField(packet, PlayerProfile::kTitleAt, PlayerProfile::kTitleWidth, p.Title);
+    WriteTextField(packet, PlayerProfile::kTitleAt, PlayerProfile::kTitleWidth, p.Title, codec);
     packet[kReadyAt] = Ready ? 1 : 0;
     WriteAsciiField(packet, PlayerProfile::kVoiceCode1At, PlayerProfile::kVoiceCodeWidth,
                     p.VoiceCode1);
@@ -60,29 +61,31 @@ Packet SeatTaken::Encode() const {
     return packet;
 }
 
-SeatTaken SeatTaken::Decode(const Packet &packet) {
+SeatTaken SeatTaken::Decode(const Packet &packet, const platform::GbkCodec &codec) {
     SeatTaken seat;
     seat.OwnSeatMask = packet[kSeatAt];
     seat.LoginId = ReadAsciiField(packet, kLoginIdAt, kLoginIdWidth);
     seat.Ready = packet[kReadyAt] == 1;
     seat.SeatMask = packet[kSeatMaskAt] & kSeatMaskBits;
     PlayerProfile &p = seat.Profile;
-    p.Nickname = ReadTextField(packet, PlayerProfile::kNicknameAt, PlayerProfile::kNicknameWidth);
+    p.Nickname =
+        ReadTextField(packet, PlayerProfile::kNicknameAt, PlayerProfile::kNicknameWidth, codec);
     p.AvatarCode =
         ReadAsciiField(packet, PlayerProfile::kAvatarCodeAt, PlayerProfile::kAvatarCodeWidth);
     p.Gender = packet[PlayerProfile::kGenderAt];
-    p.Residence =
-        ReadDoubleByteField(packet, PlayerProfile::kResidenceAt, PlayerProfile::kResidenceWidth);
+    p.Residence = ReadDoubleByteField(packet, PlayerProfile::kResidenceAt,
+                                      PlayerProfile::kResidenceWidth, codec);
     p.Points = ReadU64LittleEndian(packet, PlayerProfile::kPointsAt);
     p.Credit = ReadU64LittleEndian(packet, PlayerProfile::kCreditAt);
     p.Gold = ReadU64LittleEndian(packet, PlayerProfile::kGoldAt);
-    p.LevelTitle =
-        ReadDoubleByteField(packet, PlayerProfile::kLevelTitleAt, PlayerProfile::kLevelTitleWidth);
+    p.LevelTitle = ReadDoubleByteField(packet, PlayerProfile::kLevelTitleAt,
+                                       PlayerProfile::kLevelTitleWidth, codec);
     p.Logins = ReadCount(packet, PlayerProfile::kLoginsAt);
     p.Drops = ReadCount(packet, PlayerProfile::kDropsAt);
     p.Wins = ReadCount(packet, PlayerProfile::kWinsAt);
     p.Losses = ReadCount(packet, PlayerProfile::kLossesAt);
-    p.Title = ReadDoubleByteField(packet, PlayerProfile::kTitleAt, PlayerProfile::kTitleWidth);
+    p.Title =
+        ReadDoubleByteField(packet, PlayerProfile::kTitleAt, PlayerProfile::kTitleWidth, codec);
     p.VoiceCode1 =
         ReadAsciiField(packet, PlayerProfile::kVoiceCode1At, PlayerProfile::kVoiceCodeWidth);
     p.VoiceCode2 =
@@ -121,14 +124,14 @@ SeatQuit SeatQuit::Decode(const Packet &packet) {
     return {packet[kSeatAt], packet[kReasonAt]};
 }
 
-Packet Removed::Encode() const {
+Packet Removed::Encode(const platform::GbkCodec &codec) const {
     Packet packet = NewPacket(kRemoved);
-    WriteTextField(packet, kReasonAt, kReasonEnd - kReasonAt, Reason);
+    WriteTextField(packet, kReasonAt, kReasonEnd - kReasonAt, Reason, codec);
     return packet;
 }
 
-Removed Removed::Decode(const Packet &packet) {
-    return {ReadTextBefore(packet, kReasonAt, kReasonEnd)};
+Removed Removed::Decode(const Packet &packet, const platform::GbkCodec &codec) {
+    return {ReadTextBefore(packet, kReasonAt, kReasonEnd, codec)};
 }
 
 }  // namespace tw::protocol

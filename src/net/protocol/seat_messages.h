@@ -7,6 +7,7 @@
 #include <string>
 
 #include "net/protocol/packet.h"
+#include "platform/text_codec.h"
 
 namespace tw::protocol {
 
@@ -70,8 +71,9 @@ struct SeatTaken {
     std::uint8_t SeatMask = 0;
     PlayerProfile Profile;
 
-    Packet Encode() const;
-    static SeatTaken Decode(const Packet &packet);
+    // The profile's texts go through the codec.
+    Packet Encode(const platform::GbkCodec &codec) const;
+    static SeatTaken Decode(const Packet &packet, const platform::GbkCodec &codec);
 };
 
 // Server -> client, MsgType 23: 16..31 login id; 15 = 1 ready.
@@ -122,8 +124,8 @@ struct Removed {
 
     std::string Reason;
 
-    Packet Encode() const;
-    static Removed Decode(const Packet &packet);
+    Packet Encode(const platform::GbkCodec &codec) const;
+    static Removed Decode(const Packet &packet, const platform::GbkCodec &codec);
 };
 
 }  // namespace tw::protocol

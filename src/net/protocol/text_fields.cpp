@@ -1,11 +1,10 @@
 // Text fields of a packet.
 #include "net/protocol/text_fields.h"
 
-#include "platform/text_codec.h"
-
 namespace tw::protocol {
 
-std::string ReadTextField(const Packet &packet, std::size_t first, std::size_t width) {
+std::string ReadTextField(const Packet &packet, std::size_t first, std::size_t width,
+                          const platform::GbkCodec &codec) {
     CheckRange(first, width);
     const std::size_t end = first + width;
     std::string gbk;
@@ -20,7 +19,7 @@ std::string ReadTextField(const Packet &packet, std::size_t first, std::size_t w
             ++p;
         }
     }
-    return platform::GbkToUtf8(gbk);
+    return codec.ToUtf8(gbk);
 }
 
 std::string ReadAsciiField(const Packet &packet, std::size_t first, std::size_t width) {
@@ -43,7 +42,8 @@ std::string ReadAsciiField(const Packet &packet, std::size_t first, std::size_t 
     return utf8;
 }
 
-std::string ReadDoubleByteField(const Packet &packet, std::size_t first, std::size_t width) {
+std::string ReadDoubleByteField(const Packet &packet, std::size_t first, std::size_t width,
+                                const platform::GbkCodec &codec) {
     CheckRange(first, width);
     std::string gbk;
     for (std::size_t p = first; p < first + width && packet[p] != 0; p += 2) {
@@ -52,10 +52,11 @@ std::string ReadDoubleByteField(const Packet &packet, std::size_t first, std::si
             gbk.push_back(static_cast<char>(packet[p + 1]));
         }
     }
-    return platform::GbkToUtf8(gbk);
+    return codec.ToUtf8(gbk);
 }
 
-std::string ReadTextBefore(const Packet &packet, std::size_t first, std::size_t end) {
+std::string ReadTextBefore(const Packet &packet, std::size_t first, std::size_t end,
+                           const platform::GbkCodec &codec) {
     if (end < first) {
         throw MalformedPacket("text field ends before it starts");
     }
@@ -71,7 +72,7 @@ std::string ReadTextBefore(const Packet &packet, std::size_t first, std::size_t 
             ++p;
         }
     }
-    return platform::GbkToUtf8Replacing(gbk);
+    return codec.ToUtf8Replacing(gbk);
 }
 
 void WriteAsciiField(Packet &packet, std::size_t first, std::size_t width, std::string_view text) {
@@ -82,9 +83,9 @@ void WriteAsciiField(Packet &packet, std::size_t first, std::size_t width, std::
 }
 
 std::size_t WriteTextField(Packet &packet, std::size_t first, std::size_t width,
-                           std::string_view utf8) {
+                           std::string_view utf8, const platform::GbkCodec &codec) {
     CheckRange(first, width);
-    const std::string gbk = platform::Utf8ToGbk(utf8);
+    const std::string gbk = codec.ToGbk(utf8);
     std::size_t p = 0;
     while (p < gbk.size()) {
         const bool wide = static_cast<unsigned char>(gbk[p]) >= 0x80 && p + 1 < gbk.size();

@@ -259,6 +259,7 @@ TEST_F(ClientProcessTest, SeatsFillAndALossBetweenGamesReturnsToTheLobby) {
     tw::protocol::LoginResult accepted;
     accepted.Result = 1;
     server.Send(accepted.Encode());
+    const tw::platform::GbkCodec serverGbk;
     for (auto [mask, id] : {std::pair{2, "user1"}, std::pair{4, "right"}, std::pair{1, "left"}}) {
         tw::protocol::SeatTaken seat;
         seat.OwnSeatMask = 2;
@@ -267,7 +268,7 @@ TEST_F(ClientProcessTest, SeatsFillAndALossBetweenGamesReturnsToTheLobby) {
         seat.Profile.Nickname = std::string("玩家") + id;
         seat.Profile.AvatarCode = "w2";
         seat.Profile.Gold = 30000;
-        server.Send(seat.Encode());
+        server.Send(seat.Encode(serverGbk));
     }
     // The third player fills the table: the table is maximised over the
     // minimised game hall.

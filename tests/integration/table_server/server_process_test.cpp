@@ -123,9 +123,10 @@ std::optional<proto::PlayerProfile> LogInAndReadOwnProfile(quint16 port,
         return std::nullopt;
     }
     client.Login(loginId);
+    const tw::platform::GbkCodec gbk;
     std::size_t from = 0;
     while (const auto packet = client.Next(proto::kSeatTaken, from)) {
-        const proto::SeatTaken seat = proto::SeatTaken::Decode(*packet);
+        const proto::SeatTaken seat = proto::SeatTaken::Decode(*packet, gbk);
         if (seat.SeatMask == seat.OwnSeatMask) {
             return seat.Profile;
         }

@@ -63,6 +63,8 @@ protected:
     }
 
     std::vector<std::string> log;
+    // The clients' side of the wire has GBK converters of its own.
+    platform::GbkCodec clientGbk;
 
 private:
     std::unique_ptr<TableServer> server_;
@@ -222,7 +224,7 @@ TEST_F(TableServerTest, ThreePeopleAreSeatedAndSeeEachSeatOnceFromTheirOwn) {
         std::vector<int> viewPositions;
         std::uint8_t own = 0;
         for (const auto &packet : client.OfType(proto::kSeatTaken)) {
-            const proto::SeatTaken seat = proto::SeatTaken::Decode(packet);
+            const proto::SeatTaken seat = proto::SeatTaken::Decode(packet, clientGbk);
             EXPECT_EQ(proto::ReadSessionTag(packet), client.tag);
             own = own == 0 ? seat.OwnSeatMask : own;
             EXPECT_EQ(seat.OwnSeatMask, own);
@@ -581,19 +583,19 @@ TEST_F(TableServerTest, ChatIsEchoedWithTheSpeakersSeatAndALeaveIsReported) {
     ivy->Login("ivy");
     ASSERT_TRUE(WaitFor([&] { return hal->OfType(proto::kSeatTaken).size() == 2; }));
     const std::uint8_t ivySeat =
-        proto::SeatTaken::Decode(ivy->OfType(proto::kSeatTaken).at(0)).OwnSeatMask;
+        proto::SeatTaken::Decode(ivy->OfType(proto::kSeatTaken).at(0), clientGbk).OwnSeatMask;
 
-    ivy->Send(proto::ChatLine{ivySeat, "你好 hal"}.Encode());
+    ivy->Send(proto::ChatLine{ivySeat, "你好 hal"}.Encode(clientGbk));
     for (ScriptedClient *client : {hal.get(), ivy.get()}) {
         std::size_t from = 0;
         const auto line = client->Next(proto::kChat, from);
         ASSERT_TRUE(line.has_value());
-        const proto::ChatLine chat = proto::ChatLine::Decode(*line);
+        const proto::ChatLine chat = proto::ChatLine::Decode(*line, clientGbk);
         EXPECT_EQ(chat.SeatMask, ivySeat);
         EXPECT_EQ(chat.Text, "你好 hal");
     }
     // A packet with a stale tag is ignored and logged.
-    proto::Packet stale = proto::ChatLine{ivySeat, "stale"}.Encode();
+    proto::Packet stale = proto::ChatLine{ivySeat, "stale"}.Encode(clientGbk);
     stale[260] ^= 0xFF;
     ivy->SendRaw(stale);
 
@@ -615,7 +617,7 @@ TEST_F(TableServerTest, TheUnstampedLeaveOfTheClientIsTakenDuringAGame) {
     std::size_t from = 0;
     ASSERT_TRUE(client->Next(proto::kDeal, from).has_value());
     const std::uint8_t own =
-        proto::SeatTaken::Decode(client->OfType(proto::kSeatTaken).at(0)).OwnSeatMask;
+        proto::SeatTaken::Decode(client->OfType(proto::kSeatTaken).at(0), clientGbk).OwnSeatMask;
     // The client's leave goes straight to the socket with no session tag; a
     // ready packet must still carry it.
     client->SendRaw(proto::ReadyOrLeave{own, true}.Encode());

@@ -126,13 +126,14 @@ protected:
     void Seated() {
         StartAndLogIn();
         client->gameLog.Folder = folder_;
+        const platform::GbkCodec serverGbk;
         for (const std::uint8_t mask : kMaskOf) {
             protocol::SeatTaken seat;
             seat.OwnSeatMask = 1;
             seat.SeatMask = mask;
             seat.LoginId = mask == 1 ? "user1" : "player" + std::to_string(mask);
             seat.Profile.Nickname = seat.LoginId;
-            Receive(seat.Encode());
+            Receive(seat.Encode(serverGbk));
         }
         ASSERT_EQ(client->game.Hands[0].SeatBit, 1);
     }

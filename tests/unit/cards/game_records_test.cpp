@@ -44,13 +44,13 @@ protected:
 
     fs::path RecordsFile() const { return folder_ / "info.lz"; }
     std::string Stored(const std::string &section, const std::string &key) const {
-        net::classIniFile file;
+        net::classIniFile file(gbk_);
         file.INIFileName(RecordsFile().string());
         return file.GetIniKey(section, key);
     }
     // A record left in the folder by an earlier table.
     void EarlierTableRecord() const {
-        net::classIniFile file;
+        net::classIniFile file(gbk_);
         file.INIFileName(RecordsFile().string());
         file.WriteIniKey("juNum:9", "count( 0 )", "1");
         ASSERT_TRUE(fs::exists(RecordsFile()));
@@ -107,6 +107,7 @@ protected:
 
     fs::path folder_;
     std::vector<std::function<void()>> posted_;
+    platform::GbkCodec gbk_;
 };
 
 // Lines as the sheet writes them: leading blanks, empty lines, double-byte
@@ -165,8 +166,8 @@ TEST_F(GameRecordsTest, EveryGamesListsComeBackExactly) {
 // else, and the whole sheet costs one replacement of the file.
 TEST_F(GameRecordsTest, ASheetIsWrittenAsKeyByKeyInOneReplacement) {
     const fs::path keyByKey = folder_ / "key-by-key.lz";
-    auto writeKeyByKey = [&keyByKey](int n, const std::vector<Lines> &lists) {
-        net::classIniFile file;
+    auto writeKeyByKey = [this, &keyByKey](int n, const std::vector<Lines> &lists) {
+        net::classIniFile file(gbk_);
         file.INIFileName(keyByKey.string());
         const std::string section = "juNum:" + std::to_string(n);
         for (std::size_t k = 0; k < lists.size(); ++k) {

@@ -35,12 +35,14 @@ TEST(LoadPlayer, PlaysWholeGamesTheRefereeAccepts) {
         {"points, one wild card, kicks", LandlordStage::Points, true, {true, 1}},
         {"call, no wild cards, no kicks", LandlordStage::Call, false, {false, 4}},
     };
+    const platform::GbkCodec gbk;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         GameRules rules;
         rules.Stage = row.stage;
         rules.Kicks = row.kicks;
-        std::array<LoadPlayer, 3> players{LoadPlayer(11), LoadPlayer(22), LoadPlayer(33)};
+        std::array<LoadPlayer, 3> players{LoadPlayer(11, gbk), LoadPlayer(22, gbk),
+                                          LoadPlayer(33, gbk)};
         std::deque<std::pair<int, protocol::Packet>> answers;
         std::vector<std::string> rejections;
         int sheets = 0;
@@ -60,7 +62,7 @@ TEST(LoadPlayer, PlaysWholeGamesTheRefereeAccepts) {
             own.OwnSeatMask = server::SeatMask(seat);
             own.SeatMask = own.OwnSeatMask;
             own.LoginId = "p" + std::to_string(seat);
-            players[static_cast<std::size_t>(seat)].Receive(own.Encode());
+            players[static_cast<std::size_t>(seat)].Receive(own.Encode(gbk));
         }
         server::DealRandom random(2024);
         constexpr int kGames = 60;

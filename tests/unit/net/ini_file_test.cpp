@@ -41,7 +41,8 @@ protected:
     }
 
     fs::path folder_;
-    classIniFile ini_;
+    platform::GbkCodec gbk_;
+    classIniFile ini_{gbk_};
 };
 
 TEST_F(IniFileTest, MissingFileSectionOrKeyReadsEmpty) {

@@ -548,14 +548,15 @@ TEST(ProtocolGame, ScoreSheetRoundTrip) {
 }
 
 TEST(ProtocolGame, ChatLineRoundTrip) {
+    const platform::GbkCodec codec;
     const ChatLine line{4, "hi 你好"};
-    const Packet packet = line.Encode();
+    const Packet packet = line.Encode(codec);
     EXPECT_EQ(packet[3], kChat);
     EXPECT_EQ(packet[6], 4);
     EXPECT_EQ(packet[16], 'h');
     EXPECT_EQ(packet[19], 0xC4);  // 你 in GBK
     EXPECT_EQ(packet[23], 0);
-    const ChatLine back = ChatLine::Decode(packet);
+    const ChatLine back = ChatLine::Decode(packet, codec);
     EXPECT_EQ(back.SeatMask, 4);
     EXPECT_EQ(back.Text, line.Text);
 
@@ -564,11 +565,11 @@ TEST(ProtocolGame, ChatLineRoundTrip) {
     for (int i = 0; i < 101; ++i) {
         long_text += "中";
     }
-    const Packet full = ChatLine{1, long_text}.Encode();
+    const Packet full = ChatLine{1, long_text}.Encode(codec);
     EXPECT_EQ(full[214], 0xD6);
     EXPECT_EQ(full[215], 0xD0);
     EXPECT_EQ(full[216], 0);
-    EXPECT_EQ(ChatLine::Decode(full).Text.size(), long_text.size() - 3);
+    EXPECT_EQ(ChatLine::Decode(full, codec).Text.size(), long_text.size() - 3);
 
     // A lead byte at 215 takes byte 216 along; nothing after it is read.
     Packet edge = NewPacket(kChat, 2);
@@ -576,7 +577,7 @@ TEST(ProtocolGame, ChatLineRoundTrip) {
     edge[215] = 0xD6;
     edge[216] = 0xD0;
     edge[217] = 'z';
-    const std::string text = ChatLine::Decode(edge).Text;
+    const std::string text = ChatLine::Decode(edge, codec).Text;
     EXPECT_EQ(text.size(), 199u + 3u);
     EXPECT_EQ(text.substr(199), "中");
 }

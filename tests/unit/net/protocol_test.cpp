@@ -54,19 +54,20 @@ TEST(Protocol, SessionMessagesRoundTrip) {
 }
 
 TEST(Protocol, TextFields) {
+    const platform::GbkCodec codec;
     Packet packet{};
     // "中文" in GBK, then zeros.
     const std::uint8_t chinese[] = {0xD6, 0xD0, 0xCE, 0xC4};
     std::copy(std::begin(chinese), std::end(chinese), packet.begin() + 20);
-    EXPECT_EQ(ReadDoubleByteField(packet, 20, 8), "中文");
-    EXPECT_EQ(ReadTextField(packet, 20, 8), "中文");
-    EXPECT_EQ(ReadTextField(packet, 0, 8), "");
+    EXPECT_EQ(ReadDoubleByteField(packet, 20, 8, codec), "中文");
+    EXPECT_EQ(ReadTextField(packet, 20, 8, codec), "中文");
+    EXPECT_EQ(ReadTextField(packet, 0, 8, codec), "");
 
     // A field whose bytes are all non-zero is read to its full width.
     for (std::size_t i = 40; i < 46; ++i) {
         packet[i] = static_cast<std::uint8_t>('a' + (i - 40));
     }
-    EXPECT_EQ(ReadTextField(packet, 40, 6), "abcdef");
+    EXPECT_EQ(ReadTextField(packet, 40, 6, codec), "abcdef");
     EXPECT_EQ(ReadAsciiField(packet, 40, 4), "abcd");
 
     // Mixed single- and double-byte text; a lead byte in the last position
@@ -74,20 +75,21 @@ TEST(Protocol, TextFields) {
     const std::uint8_t mixed[] = {'a', 0xD6, 0xD0, 'b', 0xCE};
     std::copy(std::begin(mixed), std::end(mixed), packet.begin() + 60);
     packet[65] = 0xC4;
-    EXPECT_EQ(ReadTextField(packet, 60, 5), "a中b?");
+    EXPECT_EQ(ReadTextField(packet, 60, 5, codec), "a中b?");
 
     // Fields past the end of the packet are refused, not read.
-    EXPECT_THROW(ReadTextField(packet, 270, 4), MalformedPacket);
+    EXPECT_THROW(ReadTextField(packet, 270, 4, codec), MalformedPacket);
     EXPECT_THROW(ReadAsciiField(packet, 300, 1), MalformedPacket);
 
     // Writing never splits a double-byte character at the end of a field.
     Packet out{};
-    EXPECT_EQ(WriteTextField(out, 16, 4, "a中文"), 3u);
+    EXPECT_EQ(WriteTextField(out, 16, 4, "a中文", codec), 3u);
     EXPECT_EQ(out[17], 0xD6);
     EXPECT_EQ(out[19], 0);
 }
 
 TEST(Protocol, SeatMessagesRoundTrip) {
+    const platform::GbkCodec codec;
     SeatTaken seat;
     seat.OwnSeatMask = 2;
     seat.LoginId = "player7";
@@ -109,14 +111,14 @@ TEST(Protocol, SeatMessagesRoundTrip) {
     p.Title = "大侠";
     p.VoiceCode1 = "v01";
     p.VoiceCode2 = "v02";
-    const Packet packet = seat.Encode();
+    const Packet packet = seat.Encode(codec);
     EXPECT_EQ(packet[3], kSeatTaken);
     EXPECT_EQ(packet[6], 2);
     EXPECT_EQ(packet[226], 4);
     EXPECT_EQ(packet[96], 0x60);  // 60000 little-endian
     EXPECT_EQ(packet[97], 0xEA);
     EXPECT_EQ(packet[168], 'p');
-    const SeatTaken back = SeatTaken::Decode(packet);
+    const SeatTaken back = SeatTaken::Decode(packet, codec);
     EXPECT_EQ(back.LoginId, seat.LoginId);
     EXPECT_TRUE(back.Ready);
     EXPECT_EQ(back.SeatMask, 4);
@@ -134,16 +136,17 @@ TEST(Protocol, SeatMessagesRoundTrip) {
     // The seat mask keeps its low four bits; a count past 31 bits is malformed.
     Packet odd = packet;
     odd[226] = 0xF2;
-    EXPECT_EQ(SeatTaken::Decode(odd).SeatMask, 2);
+    EXPECT_EQ(SeatTaken::Decode(odd, codec).SeatMask, 2);
     odd[167] = 0x80;
-    EXPECT_THROW(SeatTaken::Decode(odd), MalformedPacket);
+    EXPECT_THROW(SeatTaken::Decode(odd, codec), MalformedPacket);
 
     EXPECT_EQ(ReadyReport::Decode(ReadyReport{"abc", 1}.Encode()).LoginId, "abc");
     EXPECT_EQ(SeatLeft::Decode(SeatLeft{"leaver"}.Encode()).LoginId, "leaver");
     const SeatQuit quit = SeatQuit::Decode(SeatQuit{4, SeatQuit::kOutOfGold}.Encode());
     EXPECT_EQ(quit.SeatMask, 4);
     EXPECT_EQ(quit.Reason, SeatQuit::kOutOfGold);
-    EXPECT_EQ(Removed::Decode(Removed{"您被请出了游戏桌"}.Encode()).Reason, "您被请出了游戏桌");
+    EXPECT_EQ(Removed::Decode(Removed{"您被请出了游戏桌"}.Encode(codec), codec).Reason,
+              "您被请出了游戏桌");
 
     // A double-byte character that starts at byte 215 takes byte 216 along.
     Packet removed = NewPacket(kRemoved);
@@ -151,7 +154,7 @@ TEST(Protocol, SeatMessagesRoundTrip) {
     removed[215] = 0xD6;
     removed[216] = 0xD0;
     removed[217] = 'z';
-    const std::string reason = Removed::Decode(removed).Reason;
+    const std::string reason = Removed::Decode(removed, codec).Reason;
     EXPECT_EQ(reason.size(), 199u + 3u);
     EXPECT_EQ(reason.substr(199), "中");
 }

@@ -9,24 +9,25 @@
 namespace tw::testing {
 namespace {
 
-protocol::Packet Seat(std::uint8_t ownMask, std::uint8_t seatMask, const std::string &id,
-                      std::uint64_t gold = 5000, const std::string &avatar = "m2",
-                      bool ready = false) {
-    protocol::SeatTaken seat;
-    seat.OwnSeatMask = ownMask;
-    seat.SeatMask = seatMask;
-    seat.LoginId = id;
-    seat.Ready = ready;
-    seat.Profile.Nickname = "玩家" + id;
-    seat.Profile.Title = "大侠";
-    seat.Profile.LevelTitle = "长工";
-    seat.Profile.Gold = gold;
-    seat.Profile.AvatarCode = avatar;
-    return seat.Encode();
-}
-
 class SeatsTest : public ClientFixture {
 protected:
+    // A seat message as the server sends it.
+    protocol::Packet Seat(std::uint8_t ownMask, std::uint8_t seatMask, const std::string &id,
+                          std::uint64_t gold = 5000, const std::string &avatar = "m2",
+                          bool ready = false) {
+        protocol::SeatTaken seat;
+        seat.OwnSeatMask = ownMask;
+        seat.SeatMask = seatMask;
+        seat.LoginId = id;
+        seat.Ready = ready;
+        seat.Profile.Nickname = "玩家" + id;
+        seat.Profile.Title = "大侠";
+        seat.Profile.LevelTitle = "长工";
+        seat.Profile.Gold = gold;
+        seat.Profile.AvatarCode = avatar;
+        return seat.Encode(serverGbk);
+    }
+
     // Own seat mask 2; the opponents sit at masks 4 and 1.
     void SeatEveryone() {
         StartAndLogIn();
@@ -37,6 +38,9 @@ protected:
         hub.ClearLog();
     }
     platform::Form &Main() { return client->forms.MainForm; }
+
+    // The server's side of the wire has GBK converters of its own.
+    platform::GbkCodec serverGbk;
 };
 
 TEST(SeatRules, FaceAndTier) {
@@ -203,7 +207,7 @@ TEST_F(SeatsTest, RunningOutOfGold) {
 TEST_F(SeatsTest, RemovedFromTheTable) {
     SeatEveryone();
     client->game.RunTotals = {5, 5, -10};
-    Deliver(protocol::Removed{"您已被请出游戏桌"}.Encode());
+    Deliver(protocol::Removed{"您已被请出游戏桌"}.Encode(serverGbk));
     Ticks(2);
     Seconds(2.1);
     EXPECT_EQ(client->forms.frmOtherExit("Label1").Caption, "您已被请出游戏桌");

@@ -52,11 +52,12 @@ TEST(ChatTextTest, LinesBreakAtTheWidthAndNeverInsideACharacter) {
          Repeat("a", 45) + Repeat("中", 30),
          {Repeat("a", 45), " " + Repeat("中", 22), " " + Repeat("中", 8)}},
     };
+    const platform::GbkCodec codec;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Element list;
         list.Lines = {"kept"};
-        AddWrappedLines(list, row.text, 44);
+        AddWrappedLines(list, row.text, 44, codec);
         std::vector<std::string> expected = {"kept"};
         expected.insert(expected.end(), row.lines.begin(), row.lines.end());
         EXPECT_EQ(list.Lines, expected);
@@ -64,10 +65,11 @@ TEST(ChatTextTest, LinesBreakAtTheWidthAndNeverInsideACharacter) {
 }
 
 TEST(ChatTextTest, ColumnsFollowTheGbkWidth) {
-    EXPECT_EQ(ColumnsOf("a"), 1);
-    EXPECT_EQ(ColumnsOf("中"), 2);
-    EXPECT_EQ(ColumnsOf("，"), 2);
-    EXPECT_EQ(ColumnsOf("\xEF\xBF\xBD"), 1);  // U+FFFD: GBK lacks it, one "?"
+    const platform::GbkCodec codec;
+    EXPECT_EQ(ColumnsOf("a", codec), 1);
+    EXPECT_EQ(ColumnsOf("中", codec), 2);
+    EXPECT_EQ(ColumnsOf("，", codec), 2);
+    EXPECT_EQ(ColumnsOf("\xEF\xBF\xBD", codec), 1);  // U+FFFD: GBK lacks it, one "?"
 }
 
 TEST(ChatTextTest, FilterRemovesTheListedWordsInListOrder) {
@@ -126,7 +128,7 @@ protected:
     }
 
     void Receive(std::uint8_t seatMask, const std::string &text) {
-        Deliver(protocol::ChatLine{seatMask, text}.Encode());
+        Deliver(protocol::ChatLine{seatMask, text}.Encode(serverGbk));
         Ticks(2);
     }
     void ReceiveBytes(const protocol::Packet &packet) {
@@ -143,7 +145,7 @@ protected:
         std::vector<std::string> texts;
         for (const protocol::Packet &packet : SentChat()) {
             EXPECT_EQ(packet[protocol::kSeatAt], kOwnSeat);
-            texts.push_back(protocol::ChatLine::Decode(packet).Text);
+            texts.push_back(protocol::ChatLine::Decode(packet, serverGbk).Text);
         }
         return texts;
     }
@@ -154,6 +156,9 @@ protected:
     }
 
     static constexpr std::uint8_t kOwnSeat = 1;  // seat 2 is ViewPos 1, seat 4 ViewPos 2
+
+    // The server's side of the wire has GBK converters of its own.
+    platform::GbkCodec serverGbk;
 };
 
 TEST_F(ChatTest, LinesShowWithTheirSpeakerFilteredInHistoryAndTicker) {
@@ -308,7 +313,7 @@ TEST_F(ChatTest, AHundredDoubleByteCharactersFillTheTextField) {
     Enter("a" + Repeat("中", 100));
     const auto mixed = SentChat();
     ASSERT_EQ(mixed.size(), 1u);
-    EXPECT_EQ(protocol::ChatLine::Decode(mixed[0]).Text, "a" + Repeat("中", 99));
+    EXPECT_EQ(protocol::ChatLine::Decode(mixed[0], serverGbk).Text, "a" + Repeat("中", 99));
     EXPECT_EQ(mixed[0][215], 0);
 }
 
