@@ -245,6 +245,19 @@ protected:
 
     platform::Element &Main(const std::string &name) { return client->forms.MainForm(name); }
 
+    // Both navigations failed before the engine started: the pictures under
+    // the panes stay in view and the server was never asked for a page.
+    void ExpectBothFailedWithoutTheEngine() {
+        EXPECT_TRUE(client->table.WebBrowser1Failed);
+        EXPECT_TRUE(client->table.WebBrowser2Failed);
+        EXPECT_FALSE(Main("WebBrowser1").Visible);
+        EXPECT_FALSE(Main("WebBrowser2").Visible);
+        EXPECT_TRUE(Main("Bird").Visible);
+        EXPECT_TRUE(Main("imgAd2").Visible);
+        EXPECT_FALSE(panes.EngineStarted());
+        EXPECT_TRUE(server.requests.empty());
+    }
+
     static constexpr const char *kCommandLine = "user1$key1$127.0.0.1$4000$大厅一号桌$0$$0$$$";
 
     // The panes outlive the views, as in the program; the module is the one
@@ -336,14 +349,7 @@ TEST_F(WebPaneEngineTest, WithoutTheEngineTheNavigationFailsAndThePicturesStay) 
     server.Add("/mascot.html", {200, "<html>mascot</html>"});
     LogIn(server.Address("/mascot.html"), server.Address("/mascot.html"));
     ASSERT_TRUE(BothSettled());
-    EXPECT_TRUE(client->table.WebBrowser1Failed);
-    EXPECT_TRUE(client->table.WebBrowser2Failed);
-    EXPECT_FALSE(Main("WebBrowser1").Visible);
-    EXPECT_FALSE(Main("WebBrowser2").Visible);
-    EXPECT_TRUE(Main("Bird").Visible);
-    EXPECT_TRUE(Main("imgAd2").Visible);
-    EXPECT_FALSE(panes.EngineStarted());
-    EXPECT_TRUE(server.requests.empty());
+    ExpectBothFailedWithoutTheEngine();
 }
 
 // A module that cannot serve, where the program looks for its own.
@@ -368,14 +374,7 @@ TEST_P(WebPaneModuleTest, FailsTheNavigationKeepsThePicturesAndSaysSoOnce) {
     const CapturedErrors errors;
     LogIn(server.Address("/mascot.html"), server.Address("/mascot.html"));
     ASSERT_TRUE(BothSettled());
-    EXPECT_TRUE(client->table.WebBrowser1Failed);
-    EXPECT_TRUE(client->table.WebBrowser2Failed);
-    EXPECT_FALSE(Main("WebBrowser1").Visible);
-    EXPECT_FALSE(Main("WebBrowser2").Visible);
-    EXPECT_TRUE(Main("Bird").Visible);
-    EXPECT_TRUE(Main("imgAd2").Visible);
-    EXPECT_FALSE(panes.EngineStarted());
-    EXPECT_TRUE(server.requests.empty());
+    ExpectBothFailedWithoutTheEngine();
     // Where no engine can run the module is never opened, and the line says
     // why not instead.
     const std::string why = NoEngine();
