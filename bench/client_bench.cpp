@@ -97,6 +97,7 @@ public:
         return inner_.CreateTimer(interval, [this, onTick = std::move(onTick)] {
             const bool packet =
                 client != nullptr && client->net.Recv.Buffered() >= tw::protocol::kPacketSize;
+            const int msgType = packet ? client->net.Recv.NextMsgType() : 0;
             const int paintsBefore = paints;
             const double lookBefore = lookCpu;
             const double cpuBefore = ThreadCpuMicroseconds();
@@ -107,9 +108,8 @@ public:
                     std::chrono::duration<double, std::micro>(Watch::now() - start).count();
                 samples.push_back(took);
                 if (took > kSlowTick) {
-                    slow.push_back({client->net.DispatchBuffer[tw::protocol::kMsgTypeAt], took,
-                                    ThreadCpuMicroseconds() - cpuBefore, lookCpu - lookBefore,
-                                    paints - paintsBefore});
+                    slow.push_back({msgType, took, ThreadCpuMicroseconds() - cpuBefore,
+                                    lookCpu - lookBefore, paints - paintsBefore});
                 }
             }
         });
@@ -248,8 +248,8 @@ int main(int argc, char *argv[]) {
     TimedClock clock(services.clock);
     tw::platform::Services wrapped = services.For(tw::net::JoinArguments(argc, argv));
     tw::platform::Services timed{
-        clock,           wrapped.socket,   wrapped.windows,    wrapped.sound,
-        wrapped.desktop, wrapped.webPanes, wrapped.commandLine};
+        clock,           wrapped.socket,   wrapped.windows,  wrapped.sound,
+        wrapped.desktop, wrapped.webPanes, wrapped.logFiles, wrapped.commandLine};
     tw::Client client(timed);
     clock.client = &client;
     tw::app::TableWindows windows(client, app.devicePixelRatio());
@@ -269,7 +269,7 @@ int main(int argc, char *argv[]) {
     bool inGame = false;
     QTimer watch;  // a quarter-second look at the game, outside the measured ticks
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (client.net.LoggedIn && !client.autoPlay.On) {
+        if (client.net.LoggedIn && !client.cards.autoPlay.On) {
             tw::cards::SetAutoPlay(client, true);
         }
         if (client.game.GameInProgress) {

@@ -38,8 +38,7 @@ int main(int argc, char *argv[]) try {
     tw::Client client(services.For(tw::net::JoinArguments(argc, argv)));
     tw::app::TableWindows windows(client, app.devicePixelRatio());
     services.webPanes.SetHost(windows.main);
-    client.gameLog.Folder = tw::cards::GameLogFolder(services.desktop.StateFolder());
-    client.gameLog.OpenReplay = [](const std::string &path) { tw::app::OpenReplayWindow(path); };
+    client.records.Log.Folder = tw::records::GameLogFolder(services.desktop.StateFolder());
 
     QTimer::singleShot(0, [&client, &services, &windows] {
         try {

@@ -67,7 +67,7 @@ private:
 // Owns the replay of a window opened by OpenReplayWindow.
 class OwnedReplayWindow final : public QWidget {
 public:
-    explicit OwnedReplayWindow(std::unique_ptr<cards::Replay> replay, double zoom, double ratio)
+    explicit OwnedReplayWindow(std::unique_ptr<records::Replay> replay, double zoom, double ratio)
         : replay_(std::move(replay)) {
         setAttribute(Qt::WA_DeleteOnClose);
         auto *layout = new QVBoxLayout(this);
@@ -78,13 +78,13 @@ public:
     }
 
 private:
-    std::unique_ptr<cards::Replay> replay_;
+    std::unique_ptr<records::Replay> replay_;
     ReplayWindow *window_;
 };
 
 }  // namespace
 
-ReplayWindow::ReplayWindow(cards::Replay &replay, double zoom, double devicePixelRatio)
+ReplayWindow::ReplayWindow(records::Replay &replay, double zoom, double devicePixelRatio)
     : replay_(replay), art_(zoom * devicePixelRatio), zoom_(zoom) {
     setWindowTitle(Text(texts::kReplayTitle));
     auto pictures = [this](int id) { return art_.Picture(id); };
@@ -262,7 +262,8 @@ void ReplayWindow::Refresh() {
 }
 
 bool OpenReplayWindow(const std::string &path) {
-    std::optional<cards::GameLog> log = cards::ReadGameLog(path);
+    platform::DiskGameLogFiles files;
+    std::optional<records::GameLog> log = records::ReadGameLog(files, path);
     if (!log) {
         std::fprintf(stderr, "tarnwick: cannot read the game log %s\n", path.c_str());
         return false;
@@ -272,12 +273,12 @@ bool OpenReplayWindow(const std::string &path) {
                      log->Damage->Reason.c_str());
         return false;
     }
-    cards::ReplayOptions options;
+    records::ReplayOptions options;
     options.Screen = kReplayTable;
     options.ConfigFolder =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
         "/tarnwick";
-    auto replay = std::make_unique<cards::Replay>(std::move(*log), std::move(options));
+    auto replay = std::make_unique<records::Replay>(std::move(*log), std::move(options));
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const double zoom =

@@ -11,16 +11,16 @@
 #include <memory>
 #include <string>
 
-#include "cards/replay.h"
 #include "platform/qt/art/picture_art.h"
 #include "platform/qt/form_view.h"
+#include "records/replay.h"
 
 namespace tw::app {
 
 class ReplayWindow final : public QWidget {
 public:
     // The replay must outlive the window.
-    ReplayWindow(cards::Replay &replay, double zoom, double devicePixelRatio);
+    ReplayWindow(records::Replay &replay, double zoom, double devicePixelRatio);
     ~ReplayWindow() override;
 
     // Shows the step and brings every control up to date with it.
@@ -37,7 +37,7 @@ private:
     void Refresh();
     void PaintFrame();
 
-    cards::Replay &replay_;
+    records::Replay &replay_;
     platform::qt::art::PictureArt art_;
     double zoom_;
     // The table and the sheet as the live client's views draw them, never

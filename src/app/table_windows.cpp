@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/replay_window.h"
 #include "client/client.h"
 
 namespace tw::app {
@@ -58,12 +59,12 @@ public:
 
 }  // namespace
 
-QtServices::QtServices() {
+QtServices::QtServices() : logFiles([](const std::string &path) { OpenReplayWindow(path); }) {
     desktop.AddCleanup([this] { windows.StopAll(); });
 }
 
 platform::Services QtServices::For(std::string commandLine) {
-    return {clock, socket, windows, sound, desktop, webPanes, std::move(commandLine)};
+    return {clock, socket, windows, sound, desktop, webPanes, logFiles, std::move(commandLine)};
 }
 
 // The table is drawn in logical pixels and zoomed to fill the screen; its

@@ -41,6 +41,8 @@ public:
     platform::qt::QtDesktop desktop;
     // Stand in the table window once it exists (SetHost).
     platform::qt::QtWebPanes webPanes;
+    // A finished game opens in a replay window of its own.
+    platform::DiskGameLogFiles logFiles;
 };
 
 // The table window and the dialogs that get a window of their own, zoomed to

@@ -41,14 +41,14 @@ bool IsUp(const platform::Element &button) {
 }
 
 bool PlayPromptOpen(const Client &client) {
-    return client.game.MyTurn && client.game.AwaitingMyPlay;
+    return client.game.round.MyTurn && client.game.round.AwaitingMyPlay;
 }
 
 // The card slots of the lowest natural rank of the hand that is not a bomb:
 // one card, or a pair when the rank has two or three. Empty when the hand has
 // no such card.
 Selection LeadCards(const Client &client) {
-    const game::HandRecord &hand = client.game.Hands[0];
+    const game::HandRecord &hand = client.game.seats.Hands[0];
     const int count = std::clamp<int>(hand.CardCount, 0, game::kMaxCards);
     std::array<int, rules::kBigJokerRank + 1> naturals{};
     for (int k = 0; k < count; ++k) {
@@ -78,7 +78,7 @@ Selection LeadCards(const Client &client) {
 
 // The last card of the row, as the turn clock would lead it.
 Selection LastCard(const Client &client) {
-    const game::HandRecord &hand = client.game.Hands[0];
+    const game::HandRecord &hand = client.game.seats.Hands[0];
     Selection last;
     if (hand.CardCount > 0 && hand.CardCount <= game::kMaxCards) {
         last.Slots[0] = hand.Cards[static_cast<std::size_t>(hand.CardCount - 1)].Slot;
@@ -101,10 +101,10 @@ void RaiseOnly(Client &client, const Selection &cards) {
 // The reading dialog is open: the first reading that may be played, chosen as
 // the player would choose it; cancelled when none may.
 void ChooseReading(Client &client) {
-    const PlaySubmissionState &submission = client.plays.Submission;
+    const PlaySubmissionState &submission = client.cards.plays.Submission;
     const game::GameState &game = client.game;
-    std::array<std::int16_t, rules::kMaxCards> lastRanks = game.LastPlayRanks;
-    const int lastCount = std::clamp<int>(game.LastPlayCount, 0, game::kMaxCards);
+    std::array<std::int16_t, rules::kMaxCards> lastRanks = game.round.LastPlayRanks;
+    const int lastCount = std::clamp<int>(game.round.LastPlayCount, 0, game::kMaxCards);
     const int n = std::clamp<int>(submission.Selected.Count, 0, rules::kMaxCards);
     const int readings = std::clamp<int>(submission.Readings.count, 0, kReadingLabels);
     for (int k = 0; k < readings; ++k) {
@@ -114,7 +114,7 @@ void ChooseReading(Client &client) {
         if (rules::IsLegalReading(std::span(ranks.data(), static_cast<std::size_t>(n)),
                                   rules::KindOf(reading),
                                   std::span(lastRanks.data(), static_cast<std::size_t>(lastCount)),
-                                  static_cast<rules::PlayKind>(game.LastPlayKind))) {
+                                  static_cast<rules::PlayKind>(game.round.LastPlayKind))) {
             lbSelect_Click(client, k);
             return;
         }
@@ -137,8 +137,8 @@ bool PlayRaised(Client &client) {
 // beats the table), or a pass when that offer cannot be sent. Leading: the
 // lowest cards, or the last card of the row.
 void AnswerPlay(Client &client) {
-    if (client.game.LastPlayKind != 0) {
-        client.plays.HintIndex = 0;
+    if (client.game.round.LastPlayKind != 0) {
+        client.cards.plays.HintIndex = 0;
         Operation_Click(client, kHintButton);
         if (!PlayPromptOpen(client) || PlayRaised(client)) {
             return;
@@ -188,7 +188,7 @@ bool TakesSeatBack(const platform::Element &element) {
 }  // namespace
 
 void SetAutoPlay(Client &client, bool on) {
-    AutoPlayState &state = client.autoPlay;
+    AutoPlayState &state = client.cards.autoPlay;
     state = {};
     state.On = on;
     if (client.timers.TimerAutoPlay) {
@@ -207,7 +207,7 @@ void SetAutoPlay(Client &client, bool on) {
 }
 
 void AutoPlayButton_Click(Client &client) {
-    SetAutoPlay(client, !client.autoPlay.On);
+    SetAutoPlay(client, !client.cards.autoPlay.On);
 }
 
 SeatPrompt OpenSeatPrompt(const Client &client) {
@@ -232,7 +232,7 @@ SeatPrompt OpenSeatPrompt(const Client &client) {
 }
 
 void TimerAutoPlay_Timer(Client &client) {
-    AutoPlayState &state = client.autoPlay;
+    AutoPlayState &state = client.cards.autoPlay;
     if (!state.On) {
         return;
     }
@@ -273,7 +273,7 @@ void WireAutoPlay(Client &client) {
     main.Events.MouseDown = [&client, routed = std::move(main.Events.MouseDown)](
                                 platform::Element &element, platform::MouseButton button, int shift,
                                 int x, int y) {
-        if (client.autoPlay.On && TakesSeatBack(element)) {
+        if (client.cards.autoPlay.On && TakesSeatBack(element)) {
             SetAutoPlay(client, false);
         }
         if (routed) {

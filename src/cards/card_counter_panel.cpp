@@ -29,7 +29,7 @@ constexpr std::uint32_t kWildBand = 0x6A2A12;
 constexpr std::size_t kSettingSize = 8;
 
 bool PanelShown(const Client &client) {
-    return client.cardCounter.On && client.cardCounter.Count.Counting;
+    return client.cards.cardCounter.On && client.cards.cardCounter.Count.Counting;
 }
 
 void ShowCell(Client &client, int cell, const std::string &rank, int count, bool wild) {
@@ -52,7 +52,7 @@ void ShowCell(Client &client, int cell, const std::string &rank, int count, bool
 void CountDealtHand(Client &client, const protocol::Deal &deal) {
     const int wild = std::min<int>(deal.WildCardCount, protocol::kMaxWildCards);
     CountDeal(
-        client.cardCounter.Count, deal.Hand,
+        client.cards.cardCounter.Count, deal.Hand,
         std::span<const rules::CardCode>(deal.WildCards.data(), static_cast<std::size_t>(wild)));
     ShowCardCounter(client);
 }
@@ -60,7 +60,7 @@ void CountDealtHand(Client &client, const protocol::Deal &deal) {
 void CountBottomCards(Client &client, int viewPos,
                       const std::array<protocol::WireCard, protocol::kBottomCards> &cards) {
     if (viewPos == 0) {
-        CountSeen(client.cardCounter.Count, cards);
+        CountSeen(client.cards.cardCounter.Count, cards);
     }
     // The wild cards are turned over with the bottom cards.
     ShowCardCounter(client);
@@ -68,7 +68,7 @@ void CountBottomCards(Client &client, int viewPos,
 
 void CountPlay(Client &client, const protocol::PlayReport &report) {
     const std::size_t count = std::min<std::size_t>(report.Count, report.Cards.size());
-    CountSeen(client.cardCounter.Count,
+    CountSeen(client.cards.cardCounter.Count,
               std::span<const rules::CardCode>(report.Cards.data(), count));
     ShowCardCounter(client);
 }
@@ -92,13 +92,13 @@ void CountRevealedHands(Client &client, const protocol::ScoreSheet &sheet) {
                          sheet.RevealedCards[h].end());
     }
     if (shown[1] && shown[2]) {
-        CountRevealed(client.cardCounter.Count, remaining);
+        CountRevealed(client.cards.cardCounter.Count, remaining);
     }
     ShowCardCounter(client);
 }
 
 void ClearCardCounter(Client &client) {
-    client.cardCounter.Count = {};
+    client.cards.cardCounter.Count = {};
     ShowCardCounter(client);
 }
 
@@ -107,13 +107,14 @@ std::string SettingsFilePath(const Client &client) {
 }
 
 void LoadCardCounterSetting(Client &client) {
-    client.cardCounter.On = platform::GetProfileString(SettingsFilePath(client), kCounterSection,
-                                                       kCounterKey, "0", kSettingSize) == "1";
+    client.cards.cardCounter.On =
+        platform::GetProfileString(SettingsFilePath(client), kCounterSection, kCounterKey, "0",
+                                   kSettingSize) == "1";
     ShowCardCounter(client);
 }
 
 void SetCardCounterOn(Client &client, bool on) {
-    client.cardCounter.On = on;
+    client.cards.cardCounter.On = on;
     platform::WriteProfileString(SettingsFilePath(client), kCounterSection, kCounterKey,
                                  on ? "1" : "0");
     ShowCardCounter(client);
@@ -131,12 +132,12 @@ void ShowCardCounter(Client &client) {
     if (!shown) {
         return;
     }
-    const CardCounter &count = client.cardCounter.Count;
+    const CardCounter &count = client.cards.cardCounter.Count;
     main(kCounterTitle).Caption = texts::kCounterTitle;
     // The table turns the wild cards over with the bottom cards, once the
     // landlord is known; till then the counter keeps them secret too, and
     // each counts under its own face.
-    const bool wildShown = client.game.BottomCardsAdded;
+    const bool wildShown = client.game.round.BottomCardsAdded;
     for (int cell = 0; cell < kCounterRanks; ++cell) {
         const int rank = rules::kLowestRank + cell;
         const bool wildRank = rank == count.WildRank;

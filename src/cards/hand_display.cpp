@@ -26,7 +26,7 @@ const char *PicturesOf(int view) {
 
 platform::Element &HandPicture(Client &client, int position) {
     return client.forms.MainForm(
-        "cardImage0", client.game.Hands[0].Cards[static_cast<std::size_t>(position)].Slot);
+        "cardImage0", client.game.seats.Hands[0].Cards[static_cast<std::size_t>(position)].Slot);
 }
 
 bool IsRaised(const Client &client, const platform::Element &picture) {
@@ -35,7 +35,7 @@ bool IsRaised(const Client &client, const platform::Element &picture) {
 
 template <typename Sorter>
 void Arrange(Client &client, Sorter arrange) {
-    game::HandRecord &hand = client.game.Hands[0];
+    game::HandRecord &hand = client.game.seats.Hands[0];
     const int count = hand.CardCount;
     std::array<rules::CardCode, game::kMaxCards> codes{};
     std::array<int, game::kMaxCards> tops{};
@@ -85,7 +85,7 @@ bool ShowCardFace(Client &client, int view, int slot, int faceIndex) {
 }
 
 bool IsHandSlot(const Client &client, int slot) {
-    const game::HandRecord &hand = client.game.Hands[0];
+    const game::HandRecord &hand = client.game.seats.Hands[0];
     for (int k = 0; k < hand.CardCount; ++k) {
         if (hand.Cards[static_cast<std::size_t>(k)].Slot == slot) {
             return true;
@@ -95,7 +95,7 @@ bool IsHandSlot(const Client &client, int slot) {
 }
 
 void LayOutHand(Client &client) {
-    const game::HandRecord &hand = client.game.Hands[0];
+    const game::HandRecord &hand = client.game.seats.Hands[0];
     const double width = client.forms.MainForm("cardImage0", 0).Width;
     const double first =
         hand.PlayAnchor1.X - (hand.CardCount * 0.11 + 0.39) * 90 * client.table.TableScale;
@@ -119,7 +119,7 @@ void RaiseCard(Client &client, int slot) {
 }
 
 void LowerAllCards(Client &client) {
-    for (int k = 0; k < client.game.Hands[0].CardCount; ++k) {
+    for (int k = 0; k < client.game.seats.Hands[0].CardCount; ++k) {
         HandPicture(client, k).Top = client.game.HandTop;
     }
 }
@@ -142,8 +142,8 @@ void SortButton_Click(Client &client) {
     }
     // Wild cards stand apart once the landlord is known.
     const bool wildApart = client.forms.MainForm("imgDizhu").Visible;
-    client.game.RankArranged = !client.game.RankArranged;
-    if (client.game.RankArranged) {
+    client.game.round.RankArranged = !client.game.round.RankArranged;
+    if (client.game.round.RankArranged) {
         ArrangeHandByRank(client, wildApart);
     } else {
         ArrangeHandByGroup(client, wildApart);

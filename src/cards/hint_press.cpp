@@ -28,7 +28,7 @@ struct HandCodes {
 
 HandCodes CodesOfHand(const Client &client) {
     HandCodes hand;
-    const game::HandRecord &record = client.game.Hands[0];
+    const game::HandRecord &record = client.game.seats.Hands[0];
     hand.count = std::clamp<int>(record.CardCount, 0, game::kMaxCards);
     for (int k = 0; k < hand.count; ++k) {
         hand.codes[static_cast<std::size_t>(k)] = record.Cards[static_cast<std::size_t>(k)].Code;
@@ -38,13 +38,15 @@ HandCodes CodesOfHand(const Client &client) {
 
 void BuildCandidates(Client &client, const HandCodes &hand) {
     const game::GameState &game = client.game;
-    const int lastCount = std::clamp<int>(game.LastPlayCount, 0, game::kMaxCards);
-    const int wildRank =
-        game.WildCard < 0 ? 0 : rules::RankOf(static_cast<rules::CardCode>(game.WildCard));
-    client.plays.Submission.Hints = {};
-    rules::BuildHints(static_cast<rules::PlayKind>(game.LastPlayKind),
-                      std::span(game.LastPlayRanks.data(), static_cast<std::size_t>(lastCount)),
-                      hand.Span(), wildRank, client.plays.Submission.Hints);
+    const int lastCount = std::clamp<int>(game.round.LastPlayCount, 0, game::kMaxCards);
+    const int wildRank = game.round.WildCard < 0
+                             ? 0
+                             : rules::RankOf(static_cast<rules::CardCode>(game.round.WildCard));
+    client.cards.plays.Submission.Hints = {};
+    rules::BuildHints(
+        static_cast<rules::PlayKind>(game.round.LastPlayKind),
+        std::span(game.round.LastPlayRanks.data(), static_cast<std::size_t>(lastCount)),
+        hand.Span(), wildRank, client.cards.plays.Submission.Hints);
 }
 
 }  // namespace
@@ -52,11 +54,11 @@ void BuildCandidates(Client &client, const HandCodes &hand) {
 void ShowHint(Client &client) {
     sound::PlayEffect(client, sound::kHintEffect);
     game::GameState &game = client.game;
-    if (game.LastPlayKind == 0) {
+    if (game.round.LastPlayKind == 0) {
         return;
     }
     const HandCodes hand = CodesOfHand(client);
-    PlayDisplayState &plays = client.plays;
+    PlayDisplayState &plays = client.cards.plays;
     if (!plays.HintReady) {
         BuildCandidates(client, hand);
         plays.HintReady = true;
@@ -70,14 +72,15 @@ void ShowHint(Client &client) {
     if (plays.HintIndex < 0 || plays.HintIndex >= hints.count) {
         plays.HintIndex = 0;
     }
-    const rules::HintPress press = rules::CardsRaisedByHint(
-        hints.rows[static_cast<std::size_t>(plays.HintIndex)], game.LastPlayCount, hand.Span());
+    const rules::HintPress press =
+        rules::CardsRaisedByHint(hints.rows[static_cast<std::size_t>(plays.HintIndex)],
+                                 game.round.LastPlayCount, hand.Span());
     for (int i = 0; i < press.count; ++i) {
         const int position = press.positions[static_cast<std::size_t>(i)];
         if (position >= hand.count) {
             continue;
         }
-        const int slot = game.Hands[0].Cards[static_cast<std::size_t>(position)].Slot;
+        const int slot = game.seats.Hands[0].Cards[static_cast<std::size_t>(position)].Slot;
         if (slot < 0 || slot >= game::kMaxCards) {
             continue;
         }

@@ -50,7 +50,7 @@ bool IsRaised(const Client &client, const platform::Element &picture) {
 // The picture of the hand card with this code while it is raised; null when
 // the card is no longer in the hand or lies in the row.
 platform::Element *RaisedPictureOf(Client &client, rules::CardCode code) {
-    const game::HandRecord &hand = client.game.Hands[0];
+    const game::HandRecord &hand = client.game.seats.Hands[0];
     const int count = std::clamp<int>(hand.CardCount, 0, game::kMaxCards);
     for (int k = 0; k < count; ++k) {
         const game::CardSlot &card = hand.Cards[static_cast<std::size_t>(k)];
@@ -66,9 +66,9 @@ platform::Element *RaisedPictureOf(Client &client, rules::CardCode code) {
 // Forgets the cards that were lowered (by the mouse, a play, the hint or
 // the restore button) or belong to an earlier game.
 void ForgetLoweredCards(Client &client) {
-    std::vector<KeyRaisedCard> &raised = client.keyboardPlay.Raised;
+    std::vector<KeyRaisedCard> &raised = client.cards.keyboardPlay.Raised;
     std::erase_if(raised, [&client](const KeyRaisedCard &card) {
-        return card.Game != client.game.GamesPlayed ||
+        return card.Game != client.game.seats.GamesPlayed ||
                RaisedPictureOf(client, card.Code) == nullptr;
     });
 }
@@ -94,7 +94,7 @@ void PressCard(Client &client, platform::Element &picture) {
 // rank printed on it.
 void RaiseNextOfRank(Client &client, int rank) {
     ForgetLoweredCards(client);
-    const game::HandRecord &hand = client.game.Hands[0];
+    const game::HandRecord &hand = client.game.seats.Hands[0];
     const int count = std::clamp<int>(hand.CardCount, 0, game::kMaxCards);
     for (int k = 0; k < count; ++k) {
         const game::CardSlot card = hand.Cards[static_cast<std::size_t>(k)];
@@ -107,7 +107,7 @@ void RaiseNextOfRank(Client &client, int rank) {
         }
         PressCard(client, picture);
         if (IsRaised(client, picture)) {
-            client.keyboardPlay.Raised.push_back({card.Code, client.game.GamesPlayed});
+            client.cards.keyboardPlay.Raised.push_back({card.Code, client.game.seats.GamesPlayed});
         }
         return;
     }
@@ -115,7 +115,7 @@ void RaiseNextOfRank(Client &client, int rank) {
 
 void LowerLastRaised(Client &client) {
     ForgetLoweredCards(client);
-    std::vector<KeyRaisedCard> &raised = client.keyboardPlay.Raised;
+    std::vector<KeyRaisedCard> &raised = client.cards.keyboardPlay.Raised;
     if (raised.empty()) {
         return;
     }

@@ -74,7 +74,7 @@ void ShowInFront(Client &client, int viewPos, const PictureSlots &list) {
 }
 
 void HideFrames(Client &client, int viewPos) {
-    const FrameSlots &frames = client.plays.WildFrames[static_cast<std::size_t>(viewPos)];
+    const FrameSlots &frames = client.cards.plays.WildFrames[static_cast<std::size_t>(viewPos)];
     const int count = std::clamp<int>(frames.Count, 0, static_cast<int>(frames.Frames.size()));
     for (int i = 0; i < count; ++i) {
         const int frame = frames.Frames[static_cast<std::size_t>(i)];
@@ -86,7 +86,7 @@ void HideFrames(Client &client, int viewPos) {
 
 // The seat's current play becomes its previous one, and neither is shown.
 void RetireShownPlay(Client &client, int viewPos) {
-    PlayDisplayState &plays = client.plays;
+    PlayDisplayState &plays = client.cards.plays;
     const auto v = static_cast<std::size_t>(viewPos);
     HidePictures(client, viewPos, plays.PreviousPlays[v]);
     plays.PreviousPlays[v] = plays.ShownPlays[v];
@@ -95,7 +95,7 @@ void RetireShownPlay(Client &client, int viewPos) {
 }
 
 sound::Speaker SpeakerAt(const Client &client, int viewPos) {
-    const net::PlayerInfo &player = client.net.Players[static_cast<std::size_t>(viewPos)];
+    const game::PlayerInfo &player = client.game.seats.Players[static_cast<std::size_t>(viewPos)];
     return {player.VoiceCode1, player.VoiceCode2, player.Gender, player.VoiceByte};
 }
 
@@ -117,7 +117,7 @@ void Spoke(Client &client, int viewPos) {
 }
 
 void AddToBombList(Client &client, int kind, int rank) {
-    std::array<std::int16_t, 41> &bombs = client.game.BombList;
+    std::array<std::int16_t, 41> &bombs = client.game.round.BombList;
     const int used = std::clamp<int>(bombs[0], 0, 2 * kMaxBombs);
     if (used >= 2 * kMaxBombs) {
         return;
@@ -133,15 +133,15 @@ void RaiseMultiplier(Client &client, int kind) {
     if (kind == KindNumber(PlayKind::SoftBomb)) {
         factor = 2;
     } else if (kind == KindNumber(PlayKind::HardBomb) || kind == KindNumber(PlayKind::Rocket)) {
-        factor = game.WildCardCount > 0 ? 4 : 2;
+        factor = game.round.WildCardCount > 0 ? 4 : 2;
     }
-    const std::int64_t raised = std::int64_t{game.Multiplier} * factor;
-    game.Multiplier = static_cast<std::int32_t>(
+    const std::int64_t raised = std::int64_t{game.round.Multiplier} * factor;
+    game.round.Multiplier = static_cast<std::int32_t>(
         std::min<std::int64_t>(raised, std::numeric_limits<std::int32_t>::max()));
     platform::Element &label = client.forms.MainForm("lblBeishu");
-    if (game.Multiplier > kLongMultiplier && label.FontSize > kSmallestMultiplierFont) {
-        if (client.playView.MultiplierFontSize == 0) {
-            client.playView.MultiplierFontSize = label.FontSize;
+    if (game.round.Multiplier > kLongMultiplier && label.FontSize > kSmallestMultiplierFont) {
+        if (client.cards.playView.MultiplierFontSize == 0) {
+            client.cards.playView.MultiplierFontSize = label.FontSize;
         }
         label.FontSize -= 2;
     }
@@ -160,7 +160,7 @@ void SoundAndStakes(Client &client, int viewPos, const protocol::PlayReport &rep
         kind == KindNumber(PlayKind::Rocket)) {
         if (client.sound.SoundAvailable()) {
             sound::PlayBombSounds(client, SpeakerAt(client, viewPos), kind,
-                                  client.game.WildCardCount, DrawOneOfTwo(client));
+                                  client.game.round.WildCardCount, DrawOneOfTwo(client));
         }
     } else {
         // Ordinary plays, and the rocket with two, which has no line of its own.
@@ -187,10 +187,10 @@ int OwnFace(protocol::WireCard card) {
 // game, each wild card under the next free frame.
 int LayOutOpponentPlay(Client &client, int viewPos, const protocol::PlayReport &report) {
     game::GameState &game = client.game;
-    PlayDisplayState &plays = client.plays;
+    PlayDisplayState &plays = client.cards.plays;
     platform::Form &main = client.forms.MainForm;
     const auto v = static_cast<std::size_t>(viewPos);
-    const game::HandRecord &hand = game.Hands[v];
+    const game::HandRecord &hand = game.seats.Hands[v];
     // Played cards have the size of cardImage1(0), which the layout has
     // already scaled.
     const platform::Element &model = main("cardImage1", 0);
@@ -200,7 +200,7 @@ int LayOutOpponentPlay(Client &client, int viewPos, const protocol::PlayReport &
     const double first = hand.PlayAnchor1.X - (n * 0.11 + 0.39) * width;
     int placed = 0;
     for (int k = 0; k < n; ++k) {
-        const int j = game.ShownCardBase[v - 1] + k;
+        const int j = game.round.ShownCardBase[v - 1] + k;
         if (j >= game::kMaxCards) {
             break;
         }
@@ -239,7 +239,7 @@ void HandlePlayReport(Client &client, const protocol::PlayReport &report) {
     // Play has begun: a kick offer left open is over.
     game::CloseKickOffer(client);
 
-    PlayDisplayState &plays = client.plays;
+    PlayDisplayState &plays = client.cards.plays;
     if (report.FreeLead) {
         for (int v = 0; v < game::kSeats; ++v) {
             HidePictures(client, v, plays.ShownPlays[static_cast<std::size_t>(v)]);
@@ -255,12 +255,12 @@ void HandlePlayReport(Client &client, const protocol::PlayReport &report) {
         OpenPlayPrompt(client, report.FreeLead);
     } else {
         ClosePlayPrompt(client);
-        client.game.MyPlayClock = false;
+        client.game.clocks.MyPlayClock = false;
         if (next != 0) {
             game::StartCountdown(
                 client,
                 game::ViewPosOf(static_cast<std::uint32_t>(next), static_cast<std::uint32_t>(own)),
-                client.game.TurnTime, game::Clock::Turn);
+                client.game.clocks.TurnTime, game::Clock::Turn);
         } else {
             // Nobody acts next: the game is over and the score sheet follows.
             game::StopClock(client, game::Clock::Turn);
@@ -275,7 +275,7 @@ void HandlePlayReport(Client &client, const protocol::PlayReport &report) {
     }
     // Whatever the report carried, a new trick has nothing to beat.
     if (report.FreeLead) {
-        client.game.LastPlayKind = KindNumber(PlayKind::None);
+        client.game.round.LastPlayKind = KindNumber(PlayKind::None);
     }
     plays.FirstPlay = false;
     CountPlay(client, report);
@@ -284,13 +284,13 @@ void HandlePlayReport(Client &client, const protocol::PlayReport &report) {
 void ShowPass(Client &client, const protocol::PlayReport &report) {
     const int v = game::ViewPosOfSeat(client.game, report.ActingSeatMask & 15u);
     // The landlord's opening lead comes as a pass: it shows and says nothing.
-    if (!client.plays.FirstPlay && v > 0) {
+    if (!client.cards.plays.FirstPlay && v > 0) {
         ShowBubble(client, v, game::PassBubble(v));
         sound::PlayEffect(client, sound::kPassEffect);
     }
     Spoke(client, v);
     RetireShownPlay(client, v);
-    client.plays.ShownPlays[static_cast<std::size_t>(v)].Count = 0;
+    client.cards.plays.ShownPlays[static_cast<std::size_t>(v)].Count = 0;
 }
 
 void ShowPlay(Client &client, const protocol::PlayReport &report) {
@@ -305,10 +305,10 @@ void ShowPlay(Client &client, const protocol::PlayReport &report) {
     RetireShownPlay(client, v);
 
     const int n = report.Count;
-    game.LastPlayCount = static_cast<std::int16_t>(n);
-    game.LastPlayKind = report.Kind;
+    game.round.LastPlayCount = static_cast<std::int16_t>(n);
+    game.round.LastPlayKind = report.Kind;
     for (int k = 0; k < n; ++k) {
-        game.LastPlayRanks[static_cast<std::size_t>(k)] =
+        game.round.LastPlayRanks[static_cast<std::size_t>(k)] =
             ReadingRank(report.Cards[static_cast<std::size_t>(k)]);
     }
 
@@ -320,29 +320,29 @@ void ShowPlay(Client &client, const protocol::PlayReport &report) {
     }
     Spoke(client, v);
 
-    PlayDisplayState &plays = client.plays;
+    PlayDisplayState &plays = client.cards.plays;
     plays.ShownPlays[at].Count = static_cast<std::int16_t>(LayOutOpponentPlay(client, v, report));
 
-    game::HandRecord &hand = game.Hands[at];
+    game::HandRecord &hand = game.seats.Hands[at];
     hand.CardCount = static_cast<std::int16_t>(std::max(0, hand.CardCount - n));
-    game.ShownCardBase[at - 1] =
-        static_cast<std::int16_t>(std::min(game::kMaxCards, game.ShownCardBase[at - 1] + n));
+    game.round.ShownCardBase[at - 1] =
+        static_cast<std::int16_t>(std::min(game::kMaxCards, game.round.ShownCardBase[at - 1] + n));
     platform::Element &fan = client.forms.MainForm("shanImage", v - 1);
     if (hand.CardCount == 0) {
-        game.LastPlayer = static_cast<std::int16_t>(v);
+        game.round.LastPlayer = static_cast<std::int16_t>(v);
         fan.Visible = false;
     } else {
-        table::ShowBackFan(client, v, hand.CardCount, game.BackStyle);
+        table::ShowBackFan(client, v, hand.CardCount, game.round.BackStyle);
     }
 }
 
 void ShowPreviousTrick(Client &client) {
-    PlayDisplayState &plays = client.plays;
+    PlayDisplayState &plays = client.cards.plays;
     if (!client.game.GameInProgress || !plays.LastRoundArmed) {
         return;
     }
     plays.LastRoundArmed = false;
-    PreviousTrickView &view = client.playView.PreviousTrick;
+    PreviousTrickView &view = client.cards.playView.PreviousTrick;
     view = {};
     view.Up = true;
     platform::Form &main = client.forms.MainForm;
@@ -381,7 +381,7 @@ void Timerformer_Timer(Client &client) {
 
 void EndPreviousTrickView(Client &client) {
     client.timers.Timerformer->SetEnabled(false);
-    PreviousTrickView &view = client.playView.PreviousTrick;
+    PreviousTrickView &view = client.cards.playView.PreviousTrick;
     if (!view.Up) {
         return;
     }
@@ -401,16 +401,16 @@ void EndPreviousTrickView(Client &client) {
         }
     }
     view = {};
-    client.plays.LastRoundArmed = true;
+    client.cards.plays.LastRoundArmed = true;
 }
 
 void ShowMultiplier(Client &client) {
     platform::Element &label = client.forms.MainForm("lblBeishu");
-    if (client.game.Multiplier <= 1 && client.playView.MultiplierFontSize != 0) {
-        label.FontSize = client.playView.MultiplierFontSize;
-        client.playView.MultiplierFontSize = 0;
+    if (client.game.round.Multiplier <= 1 && client.cards.playView.MultiplierFontSize != 0) {
+        label.FontSize = client.cards.playView.MultiplierFontSize;
+        client.cards.playView.MultiplierFontSize = 0;
     }
-    label.Caption = std::to_string(client.game.Multiplier);
+    label.Caption = std::to_string(client.game.round.Multiplier);
 }
 
 }  // namespace tw::cards

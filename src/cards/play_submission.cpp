@@ -43,7 +43,7 @@ bool IsConnected(Client &client) {
 }
 
 int WildRank(const Client &client) {
-    const std::int64_t wild = client.game.WildCard;
+    const std::int64_t wild = client.game.round.WildCard;
     return wild < 0 ? 0 : rules::RankOf(static_cast<rules::CardCode>(wild));
 }
 
@@ -55,7 +55,7 @@ bool IsPictureSlot(int slot) {
 
 Selection CollectRaisedCards(Client &client) {
     Selection selection;
-    const game::HandRecord &hand = client.game.Hands[0];
+    const game::HandRecord &hand = client.game.seats.Hands[0];
     const int count = std::clamp<int>(hand.CardCount, 0, game::kMaxCards);
     for (const bool wildPass : {false, true}) {
         for (int k = 0; k < count; ++k) {
@@ -85,8 +85,8 @@ std::span<const rules::CardCode> CodesOf(const Selection &selection) {
 // given.
 void CloseTurnButtons(Client &client) {
     game::GameState &game = client.game;
-    game.TurnSeconds = static_cast<std::int16_t>(game.TurnTime);
-    game.AwaitingMyPlay = false;
+    game.clocks.TurnSeconds = static_cast<std::int16_t>(game.clocks.TurnTime);
+    game.round.AwaitingMyPlay = false;
     game::StopClock(client, game::Clock::Turn);
     game::HideCountdown(client);
     platform::Form &main = client.forms.MainForm;
@@ -100,7 +100,7 @@ void CloseTurnButtons(Client &client) {
 }
 
 void HideShownPlay(Client &client) {
-    PictureSlots &shown = client.plays.ShownPlays[0];
+    PictureSlots &shown = client.cards.plays.ShownPlays[0];
     for (int k = 0; k < std::clamp<int>(shown.Count, 0, game::kMaxCards); ++k) {
         const int slot = shown.Slots[static_cast<std::size_t>(k)];
         if (IsPictureSlot(slot)) {
@@ -114,13 +114,13 @@ void HideShownPlay(Client &client) {
 // card, and frames the wild ones.
 void ShowOwnPlay(Client &client, const Selection &cards) {
     platform::Form &main = client.forms.MainForm;
-    const game::Point anchor = client.game.Hands[0].PlayAnchor1;
+    const game::Point anchor = client.game.seats.Hands[0].PlayAnchor1;
     // The played cards of every seat have this (already scaled) size.
     const platform::Element &sample = main("cardImage1", 0);
     const int n = cards.Count;
     const double first = anchor.X - (n * 0.11 + 0.39) * 90 * client.table.TableScale;
-    PictureSlots &shown = client.plays.ShownPlays[0];
-    FrameSlots &frames = client.plays.WildFrames[0];
+    PictureSlots &shown = client.cards.plays.ShownPlays[0];
+    FrameSlots &frames = client.cards.plays.WildFrames[0];
     for (int p = 0; p < n; ++p) {
         const auto at = static_cast<std::size_t>(p);
         const int slot = cards.Slots[at];
@@ -138,7 +138,7 @@ void ShowOwnPlay(Client &client, const Selection &cards) {
             continue;
         }
         // Frames are not reused within a game, and only four exist.
-        const int frame = FramesUsed(client.plays);
+        const int frame = FramesUsed(client.cards.plays);
         if (frame <= 3 && frames.Count < static_cast<int>(frames.Frames.size())) {
             platform::Element &border = main("imgLzkuang", frame);
             border.Move(picture.Left, picture.Top);
@@ -153,7 +153,7 @@ void ShowOwnPlay(Client &client, const Selection &cards) {
 
 // Takes the played cards out of the local hand; the cards after them move up.
 void RemoveFromHand(Client &client, const Selection &played) {
-    game::HandRecord &hand = client.game.Hands[0];
+    game::HandRecord &hand = client.game.seats.Hands[0];
     const int count = std::clamp<int>(hand.CardCount, 0, game::kMaxCards);
     int kept = 0;
     for (int k = 0; k < count; ++k) {
@@ -168,7 +168,7 @@ void RemoveFromHand(Client &client, const Selection &played) {
     }
     hand.CardCount = static_cast<std::int16_t>(kept);
     if (kept == 0) {
-        client.game.LastPlayer = 0;
+        client.game.round.LastPlayer = 0;
     }
 }
 
@@ -192,13 +192,13 @@ protocol::PlayRequest PassMessage(const Client &client) {
 
 void CountTimeout(Client &client) {
     game::GameState &game = client.game;
-    if (game.HiddenStopsTimeouts) {
+    if (game.clocks.HiddenStopsTimeouts) {
         return;
     }
-    if (game.TimeoutCount < std::numeric_limits<std::int16_t>::max()) {
-        ++game.TimeoutCount;
+    if (game.clocks.TimeoutCount < std::numeric_limits<std::int16_t>::max()) {
+        ++game.clocks.TimeoutCount;
     }
-    if (game.IdleLimit > 0 && game.TimeoutCount >= game.IdleLimit) {
+    if (game.clocks.IdleLimit > 0 && game.clocks.TimeoutCount >= game.clocks.IdleLimit) {
         // The player has left the table alone: hide it as the boss key does.
         table::BossKey(client);
     }
@@ -207,7 +207,7 @@ void CountTimeout(Client &client) {
 // The lowest card of the hand played as a single, for a player who let a
 // lead run out.
 void PlayLowestCard(Client &client) {
-    game::HandRecord &hand = client.game.Hands[0];
+    game::HandRecord &hand = client.game.seats.Hands[0];
     if (hand.CardCount <= 0 || hand.CardCount > game::kMaxCards) {
         return;
     }
@@ -237,7 +237,7 @@ void PlayLowestCard(Client &client) {
     hand.Cards[static_cast<std::size_t>(hand.CardCount - 1)] = {};
     --hand.CardCount;
     if (hand.CardCount == 0) {
-        client.game.LastPlayer = 0;
+        client.game.round.LastPlayer = 0;
     }
 }
 
@@ -246,7 +246,7 @@ void PlayLowestCard(Client &client) {
 void OpenPlayPrompt(Client &client, bool freeLead) {
     game::GameState &game = client.game;
     if (freeLead) {
-        game.LastPlayKind = 0;
+        game.round.LastPlayKind = 0;
     }
     platform::Form &main = client.forms.MainForm;
     for (int i = 0; i < kPlayButtons; ++i) {
@@ -257,12 +257,12 @@ void OpenPlayPrompt(Client &client, bool freeLead) {
         main.BringToFront(button);
         button.Visible = true;
     }
-    client.plays.HintIndex = 0;
-    client.plays.HintReady = false;
-    game::StartCountdown(client, 0, game.TurnTime, game::Clock::Turn);
-    game.MyPlayClock = true;
-    game.AwaitingMyPlay = true;
-    game.MyTurn = true;
+    client.cards.plays.HintIndex = 0;
+    client.cards.plays.HintReady = false;
+    game::StartCountdown(client, 0, game.clocks.TurnTime, game::Clock::Turn);
+    game.clocks.MyPlayClock = true;
+    game.round.AwaitingMyPlay = true;
+    game.round.MyTurn = true;
 }
 
 void ClosePlayPrompt(Client &client) {
@@ -273,11 +273,11 @@ void ClosePlayPrompt(Client &client) {
         button.Enabled = false;
     }
     game::GameState &game = client.game;
-    game.MyTurn = false;
-    game.AwaitingMyPlay = false;
+    game.round.MyTurn = false;
+    game.round.AwaitingMyPlay = false;
     // A clock still running no longer counts the player's play turn, so its
     // expiry cannot play for a prompt that is gone.
-    game.MyPlayClock = false;
+    game.clocks.MyPlayClock = false;
     UnloadReadingDialog(client);
     HideChuPai(client);
 }
@@ -287,11 +287,11 @@ void Operation_Click(Client &client, int index) {
     if (!client.net.LoggedIn) {
         return;
     }
-    if (index < kSortIndex && !client.game.MyTurn) {
+    if (index < kSortIndex && !client.game.round.MyTurn) {
         return;
     }
     if (index == kPlayIndex || index == kPassIndex) {
-        client.game.TimeoutCount = 0;
+        client.game.clocks.TimeoutCount = 0;
     }
     switch (index) {
         case kPlayIndex:
@@ -326,9 +326,10 @@ void RequestPlay(Client &client) {
     if (selection.Count == 0) {
         return;
     }
-    PlaySubmissionState &submission = client.plays.Submission;
-    const rules::RecogniseContext context{static_cast<rules::PlayKind>(client.game.LastPlayKind),
-                                          client.game.WildCardCount, WildRank(client)};
+    PlaySubmissionState &submission = client.cards.plays.Submission;
+    const rules::RecogniseContext context{
+        static_cast<rules::PlayKind>(client.game.round.LastPlayKind),
+        client.game.round.WildCardCount, WildRank(client)};
     submission.Selected = selection;
     submission.Readings = {};
     if (rules::RecognisePlay(context, CodesOf(selection), submission.Readings) == 0 ||
@@ -344,7 +345,7 @@ void RequestPlay(Client &client) {
 }
 
 void SendReading(Client &client, int k) {
-    PlaySubmissionState &submission = client.plays.Submission;
+    PlaySubmissionState &submission = client.cards.plays.Submission;
     if (k < 0 || k >= submission.Readings.count) {
         return;
     }
@@ -354,12 +355,12 @@ void SendReading(Client &client, int k) {
     const int n = selection.Count;
     std::array<std::int16_t, rules::kMaxCards> ranks{};
     std::copy_n(reading.begin() + rules::kFirstRankEntry, n, ranks.begin());
-    std::array<std::int16_t, rules::kMaxCards> lastRanks = game.LastPlayRanks;
-    const int lastCount = std::clamp<int>(game.LastPlayCount, 0, game::kMaxCards);
+    std::array<std::int16_t, rules::kMaxCards> lastRanks = game.round.LastPlayRanks;
+    const int lastCount = std::clamp<int>(game.round.LastPlayCount, 0, game::kMaxCards);
     const bool legal = rules::IsLegalReading(
         std::span(ranks.data(), static_cast<std::size_t>(n)), rules::KindOf(reading),
         std::span(lastRanks.data(), static_cast<std::size_t>(lastCount)),
-        static_cast<rules::PlayKind>(game.LastPlayKind));
+        static_cast<rules::PlayKind>(game.round.LastPlayKind));
     const rules::PlayCards play = rules::AssignPlayCards(reading, CodesOf(selection));
     if (!legal || play.status != rules::PlayCardsStatus::Ok) {
         ShowChuPai(client);
@@ -367,12 +368,12 @@ void SendReading(Client &client, int k) {
     }
     EndPreviousTrickView(client);
     CloseTurnButtons(client);
-    if (!game.MyTurn) {
+    if (!game.round.MyTurn) {
         // The clock ran out while the player chose: nothing goes out.
         ClosePlayPrompt(client);
         return;
     }
-    game.TimeoutCount = 0;
+    game.clocks.TimeoutCount = 0;
     net::SendPacket(client, PlayMessage(client, play).Encode());
     // Cleared only now: the send above requires the turn.
     ClosePlayPrompt(client);
@@ -395,7 +396,7 @@ void SendReading(Client &client, int k) {
 
 void PassTurn(Client &client) {
     sound::PlayEffect(client, sound::kPassEffect);
-    if (client.game.LastPlayKind == 0) {
+    if (client.game.round.LastPlayKind == 0) {
         return;
     }
     SendPass(client);
@@ -405,7 +406,7 @@ void SendPass(Client &client) {
     EndPreviousTrickView(client);
     CloseTurnButtons(client);
     LowerAllCards(client);
-    if (client.game.MyTurn) {
+    if (client.game.round.MyTurn) {
         net::SendPacket(client, PassMessage(client).Encode());
     }
     ClosePlayPrompt(client);
@@ -414,7 +415,7 @@ void SendPass(Client &client) {
 void TurnTimeout(Client &client) {
     EndPreviousTrickView(client);
     CountTimeout(client);
-    if (client.game.LastPlayKind == 0) {
+    if (client.game.round.LastPlayKind == 0) {
         PlayLowestCard(client);
         return;
     }
@@ -424,7 +425,7 @@ void TurnTimeout(Client &client) {
 
 void PlayByRightClick(Client &client) {
     const game::GameState &game = client.game;
-    if (client.net.LoggedIn && game.AwaitingMyPlay && game.MyTurn) {
+    if (client.net.LoggedIn && game.round.AwaitingMyPlay && game.round.MyTurn) {
         RequestPlay(client);
     }
 }
@@ -432,8 +433,7 @@ void PlayByRightClick(Client &client) {
 void ShowChuPai(Client &client) {
     platform::Form &notice = client.forms.ChuPai;
     const platform::Form &main = client.forms.MainForm;
-    notice.Left = main.Left + (main.Width - notice.Width) / 2;
-    notice.Top = main.Top + (main.Height - notice.Height) / 2;
+    platform::CentreOver(notice, main);
     notice.Topmost = true;
     notice.Visible = true;
 }

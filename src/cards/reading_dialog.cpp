@@ -13,7 +13,7 @@ namespace tw::cards {
 namespace {
 
 int ReadingCount(const Client &client) {
-    return std::clamp<int>(client.plays.Submission.Readings.count, 0, kReadingLabels);
+    return std::clamp<int>(client.cards.plays.Submission.Readings.count, 0, kReadingLabels);
 }
 
 // Shows the labels of one page and hides the other page's.
@@ -43,12 +43,11 @@ void PlaceLabels(platform::Form &dialog) {
 void OpenReadingDialog(Client &client) {
     platform::Form &dialog = client.forms.frmSelect;
     const platform::Form &main = client.forms.MainForm;
-    dialog.Left = main.Left + (main.Width - dialog.Width) / 2;
-    dialog.Top = main.Top + (main.Height - dialog.Height) / 2;
+    platform::CentreOver(dialog, main);
     dialog.Topmost = true;
     PlaceLabels(dialog);
 
-    const PlaySubmissionState &submission = client.plays.Submission;
+    const PlaySubmissionState &submission = client.cards.plays.Submission;
     const int count = ReadingCount(client);
     for (int k = 0; k < kReadingLabels; ++k) {
         dialog("lbSelect", k).Caption =
@@ -77,7 +76,7 @@ void lbSelect_Click(Client &client, int k) {
     client.forms.Hero.Visible = false;
     // The readings were made from the cards raised when the play was asked
     // for; cards raised differently now are not what the player chose.
-    if (CollectRaisedCards(client) != client.plays.Submission.Selected) {
+    if (CollectRaisedCards(client) != client.cards.plays.Submission.Selected) {
         ShowChuPai(client);
         return;
     }

@@ -6,19 +6,14 @@
 #include <random>
 #include <string>
 
-#include "cards/auto_play_state.h"
-#include "cards/card_counter_state.h"
-#include "cards/game_log.h"
-#include "cards/keyboard_play_state.h"
-#include "cards/play_display_state.h"
-#include "cards/play_view_state.h"
-#include "cards/records_state.h"
+#include "cards/cards_state.h"
 #include "client/delay.h"
 #include "game/game_state.h"
 #include "net/net_state.h"
 #include "platform/event_ends.h"
 #include "platform/services.h"
 #include "platform/text_codec.h"
+#include "records/records_state.h"
 #include "sound/sound_state.h"
 #include "table/forms.h"
 #include "table/table_state.h"
@@ -59,14 +54,9 @@ public:
     table::Forms forms;
     net::NetState net;
     game::GameState game;
-    cards::PlayDisplayState plays;
-    cards::PlayViewState playView;
-    cards::RecordsState records;
-    // The log of the game being played, when logging is on.
-    cards::GameLogState gameLog;
-    cards::CardCounterState cardCounter;
-    cards::AutoPlayState autoPlay;
-    cards::KeyboardPlayState keyboardPlay;
+    cards::CardsState cards;
+    // The records file of the table and the log of the game being played.
+    records::RecordsState records;
     table::TableState table;
     sound::SoundState sound;
     ClientTimers timers;

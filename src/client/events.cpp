@@ -3,7 +3,6 @@
 #include "client/events.h"
 
 #include "cards/auto_play.h"
-#include "cards/game_records.h"
 #include "cards/hand_display.h"
 #include "cards/keyboard_play.h"
 #include "cards/play_submission.h"
@@ -15,6 +14,7 @@
 #include "game/score_sheet.h"
 #include "net/leaving.h"
 #include "net/startup.h"
+#include "records/game_records.h"
 #include "sound/settings_dialog.h"
 #include "table/button_looks.h"
 #include "table/chat.h"
@@ -44,7 +44,7 @@ void WireEvents(Client &client) {
     cards::WireKeyboardPlay(client);
     table::WirePlayerCard(client);
     game::WireScoreWindow(client);
-    cards::WireRecordsWindow(client);
+    records::WireRecordsWindow(client);
     table::WireChat(client);
     sound::WireSettingsDialog(client);
     table::WireWebPanes(client);

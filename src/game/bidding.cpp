@@ -42,12 +42,12 @@ void OpenBidPrompt(Client &client, int above) {
         }
     }
     StartCountdown(client, 0, kBidSeconds, Clock::Start);
-    client.game.AwaitingCall = true;
+    client.game.round.AwaitingCall = true;
 }
 
 void LandlordKnown(Client &client, const protocol::PointsBidding &bidding) {
     const int landlord = ViewPosOfSeat(client.game, bidding.SeatMask & 7);
-    client.game.CallAnswered = true;
+    client.game.round.CallAnswered = true;
     ShowStakes(client);
     AnnounceLandlord(client, landlord);
     AddBottomCards(client, landlord, bidding.BottomCards);
@@ -86,8 +86,8 @@ void BidReported(Client &client, const protocol::PointsBidding &bidding) {
     const int next = (bidder + 2) % 3;
     if (next > 0) {
         StartCountdown(client, next, kBidSeconds, Clock::Turn);
-    } else if (!game.CallAnswered) {
-        OpenBidPrompt(client, game.BaseScore);
+    } else if (!game.round.CallAnswered) {
+        OpenBidPrompt(client, game.round.BaseScore);
     } else {
         // Shown where the clock last stood, with no clock to run it.
         ShowCountdownFrom(client, kBidSeconds);
@@ -103,8 +103,9 @@ void HandleBidding(Client &client, const protocol::PointsBidding &bidding) {
     CloseBidPrompt(client);
     StopClock(client, Clock::Start);
     StopClock(client, Clock::Turn);
-    if (bidding.Phase != protocol::PointsBidding::kStarts && game.BaseScore < bidding.Points) {
-        game.BaseScore = bidding.Points;
+    if (bidding.Phase != protocol::PointsBidding::kStarts &&
+        game.round.BaseScore < bidding.Points) {
+        game.round.BaseScore = bidding.Points;
     }
     switch (bidding.Phase) {
         case protocol::PointsBidding::kLandlordKnown:
@@ -125,7 +126,7 @@ void HandleBidding(Client &client, const protocol::PointsBidding &bidding) {
         default:
             break;
     }
-    for (net::PlayerInfo &player : client.net.Players) {
+    for (PlayerInfo &player : client.game.seats.Players) {
         player.VoiceByte = player.Gender != 0 ? 3 : 2;
     }
 }
@@ -134,7 +135,7 @@ void btnJiaofen_Click(Client &client, int index) {
     if (!client.net.LoggedIn || index < 0 || index >= kBidButtons) {
         return;
     }
-    client.game.AwaitingCall = false;
+    client.game.round.AwaitingCall = false;
     HideCountdown(client);
     StopClock(client, Clock::Start);
     const auto points =

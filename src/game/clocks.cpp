@@ -9,7 +9,7 @@
 #include "game/kicks.h"
 #include "game/landlord.h"
 #include "game/prompts.h"
-#include "game/reset.h"
+#include "game/table_lifecycle.h"
 #include "net/seats.h"
 #include "sound/sound.h"
 #include "table/layout.h"
@@ -29,8 +29,8 @@ net::TickChannel &ChannelOf(Client &client, Clock clock) {
 // Shows TurnSeconds in Number, red in the last seconds, green before.
 void ShowSeconds(Client &client) {
     platform::Element &number = client.forms.MainForm("Number");
-    number.Caption = std::to_string(client.game.TurnSeconds);
-    number.ForeColor = client.game.TurnSeconds < kWarningSeconds ? kClockRed : kClockGreen;
+    number.Caption = std::to_string(client.game.clocks.TurnSeconds);
+    number.ForeColor = client.game.clocks.TurnSeconds < kWarningSeconds ? kClockRed : kClockGreen;
 }
 
 void ShowCountdown(Client &client) {
@@ -53,36 +53,29 @@ void ExpireTurnClock(Client &client) {
         return;
     }
     // Closing the prompt forgets whose turn the clock counted.
-    const bool playTurn = game.MyPlayClock;
+    const bool playTurn = game.clocks.MyPlayClock;
     cards::ClosePlayPrompt(client);
     if (playTurn) {
         cards::TurnTimeout(client);
     }
-    if (game.OfferedKick > 0) {
+    if (game.round.OfferedKick > 0) {
         CDOpration_Click(client, kDeclineKick);
     }
-    if (game.AwaitingCall && !game.CallAnswered) {
+    if (game.round.AwaitingCall && !game.round.CallAnswered) {
         CDjiaodizhu_Click(client, kPassCall);
     }
     HideCountdown(client);
-    game.TurnSeconds = static_cast<std::int16_t>(game.TurnTime);
+    game.clocks.TurnSeconds = static_cast<std::int16_t>(game.clocks.TurnTime);
     StopClock(client, Clock::Turn);
 }
 
 // The wait for the next game ran out: clear the table and say ready.
 void ExpireNextGameWait(Client &client) {
-    GameState &game = client.game;
-    // Locked even when the table was cleared already, or a press of the
-    // continue button could say ready a second time.
+    // The continue button is locked even when the table was cleared
+    // already, or a press of it could say ready a second time.
     table::LoadTablePicture(client.forms.MainForm("AnNiu", kContinueButton),
                             client.table.Pictures.ToolButtonIds, kContinuePicture);
-    SetContinueLocked(client, true);
-    if (!game.TableReset) {
-        ResetTable(client);
-        ResetGame(client, true);
-        game.TableReset = true;
-    }
-    net::SendReady(client);
+    SayReady(client);
 }
 
 }  // namespace
@@ -90,14 +83,14 @@ void ExpireNextGameWait(Client &client) {
 void StartCountdown(Client &client, int viewPos, int seconds, Clock clock) {
     table::PlaceTurnClock(client, viewPos);
     if (clock == Clock::Turn) {
-        client.game.MyPlayClock = false;
+        client.game.clocks.MyPlayClock = false;
     }
     net::Arm(ChannelOf(client, clock));
     ShowCountdownFrom(client, seconds);
 }
 
 void ShowCountdownFrom(Client &client, int seconds) {
-    client.game.TurnSeconds = static_cast<std::int16_t>(seconds);
+    client.game.clocks.TurnSeconds = static_cast<std::int16_t>(seconds);
     ShowSeconds(client);
     ShowCountdown(client);
     platform::Form &main = client.forms.MainForm;
@@ -120,7 +113,7 @@ void HideCountdown(Client &client) {
 }
 
 void KeepNextGameWaitInView(Client &client) {
-    if (client.net.Channels[net::kStartClock].Armed && !client.game.AwaitingCall) {
+    if (client.net.Channels[net::kStartClock].Armed && !client.game.round.AwaitingCall) {
         ShowCountdown(client);
     }
 }
@@ -138,22 +131,22 @@ void ArmBubbleTimer(Client &client) {
 
 void ChangeSpeaker(Client &client, int viewPos) {
     GameState &game = client.game;
-    if (game.LastSpeaker > 0 && game.LastSpeaker != viewPos) {
-        client.forms.MainForm("Speak", game.LastSpeaker).Visible = false;
+    if (game.round.LastSpeaker > 0 && game.round.LastSpeaker != viewPos) {
+        client.forms.MainForm("Speak", game.round.LastSpeaker).Visible = false;
     }
-    game.LastSpeaker = static_cast<std::int16_t>(viewPos);
+    game.round.LastSpeaker = static_cast<std::int16_t>(viewPos);
 }
 
 void TurnClockWork(Client &client) {
     GameState &game = client.game;
-    if (game.TurnSeconds < 1) {
+    if (game.clocks.TurnSeconds < 1) {
         ExpireTurnClock(client);
     } else {
-        --game.TurnSeconds;
+        --game.clocks.TurnSeconds;
         ShowSeconds(client);
         // Only a countdown the player can see warns: a clock left running
         // behind a closed prompt stays silent.
-        if (game.TurnSeconds < kWarningSeconds && client.forms.MainForm("Number").Visible) {
+        if (game.clocks.TurnSeconds < kWarningSeconds && client.forms.MainForm("Number").Visible) {
             sound::PlayCountdownTick(client);
         }
     }
@@ -162,10 +155,10 @@ void TurnClockWork(Client &client) {
 
 void StartClockWork(Client &client) {
     GameState &game = client.game;
-    if (game.TurnSeconds > 0) {
-        --game.TurnSeconds;
+    if (game.clocks.TurnSeconds > 0) {
+        --game.clocks.TurnSeconds;
         ShowSeconds(client);
-        if (!game.AwaitingCall) {
+        if (!game.round.AwaitingCall) {
             // The next game's wait goes on even when a seating change has
             // hidden it; so does its count.
             ShowCountdown(client);
@@ -174,7 +167,7 @@ void StartClockWork(Client &client) {
         HideCountdown(client);
         // While the local points bid waits this clock only shows its time:
         // running out sends nothing.
-        if (!game.AwaitingCall) {
+        if (!game.round.AwaitingCall) {
             ExpireNextGameWait(client);
         }
         StopClock(client, Clock::Start);
@@ -192,8 +185,8 @@ void BubbleTimerWork(Client &client) {
             main(name, index).Visible = false;
         }
     };
-    if (game.LastSpeaker == 1 || game.LastSpeaker == 2) {
-        hide("Speak", game.LastSpeaker);
+    if (game.round.LastSpeaker == 1 || game.round.LastSpeaker == 2) {
+        hide("Speak", game.round.LastSpeaker);
     }
     hide("Words", -1);
     client.net.Channels[net::kBubbleTimer].Ticks = 0;

@@ -25,7 +25,7 @@ constexpr int kPreviousTrickPicture = 11;
 constexpr int kRestorePicture = 13;
 
 void PlaceDealtHand(Client &client) {
-    HandRecord &hand = client.game.Hands[0];
+    HandRecord &hand = client.game.seats.Hands[0];
     platform::Form &main = client.forms.MainForm;
     for (int k = 0; k < hand.CardCount; ++k) {
         CardSlot &card = hand.Cards[static_cast<std::size_t>(k)];
@@ -51,25 +51,26 @@ void HandleDeal(Client &client, const protocol::Deal &deal) {
     StopClock(client, Clock::Turn);
     // Nothing an earlier game asked may still wait for an answer.
     CloseAllPrompts(client);
-    game.BottomCardsAdded = false;
-    game.CallAnswered = false;
+    game.round.BottomCardsAdded = false;
+    game.round.CallAnswered = false;
     SetContinueLocked(client, true);
-    game.RankArranged = true;
+    game.round.RankArranged = true;
     for (int v = 0; v < kSeats; ++v) {
         main("OK", v).Visible = false;
     }
-    for (CardSlot &card : game.Hands[0].Cards) {
+    for (CardSlot &card : game.seats.Hands[0].Cards) {
         card.Code = 0;
     }
 
     net::PostToLobby(client, net::kLobbyDealt);
     sound::PlayEffect(client, sound::kDealEffect);
-    game.WildCard = deal.WildCard;
-    game.WildCardCount = deal.WildCardCount;
+    game.round.WildCard = deal.WildCard;
+    game.round.WildCardCount = deal.WildCardCount;
     for (int i = 0; i < deal.WildCardCount; ++i) {
-        game.WildCards[static_cast<std::size_t>(i)] = deal.WildCards[static_cast<std::size_t>(i)];
+        game.round.WildCards[static_cast<std::size_t>(i)] =
+            deal.WildCards[static_cast<std::size_t>(i)];
     }
-    HandRecord &own = game.Hands[0];
+    HandRecord &own = game.seats.Hands[0];
     own.CardCount = 0;
     for (protocol::WireCard card : deal.Hand) {
         own.Cards[static_cast<std::size_t>(own.CardCount++)].Code = card;
@@ -78,10 +79,10 @@ void HandleDeal(Client &client, const protocol::Deal &deal) {
     cards::ArrangeHandByRank(client, false);
     cards::CountDealtHand(client, deal);
 
-    const int style = table::BackFanStyle(client.net.Players[0].Gold);
-    game.BackStyle = style;
+    const int style = table::BackFanStyle(client.game.seats.Players[0].Gold);
+    game.round.BackStyle = style;
     for (int v = 1; v < kSeats; ++v) {
-        HandRecord &hand = game.Hands[static_cast<std::size_t>(v)];
+        HandRecord &hand = game.seats.Hands[static_cast<std::size_t>(v)];
         hand.CardCount = protocol::kDealtCards;
         for (int k = 0; k < kMaxCards; ++k) {
             hand.Cards[static_cast<std::size_t>(k)].Slot = static_cast<std::int16_t>(k);
@@ -105,7 +106,7 @@ void HandleDeal(Client &client, const protocol::Deal &deal) {
     }
 
     game.GameInProgress = true;
-    client.plays.LastRoundArmed = true;
+    client.cards.plays.LastRoundArmed = true;
     const auto &buttons = client.table.Pictures.PlayButtonIds;
     const int pictures[] = {kSortPicture, kPreviousTrickPicture, kRestorePicture};
     for (int i = 0; i < 3; ++i) {

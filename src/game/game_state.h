@@ -41,9 +41,34 @@ struct HandRecord {
     std::int16_t KickLevel = 0;
 };
 
-struct GameState {
-    std::array<HandRecord, kSeats> Hands{};
+// The profile of the player in one seat.
+struct PlayerInfo {
+    std::string Nickname;
+    std::string AvatarCode;
+    std::uint8_t Gender = 0;  // not 0 = male
+    std::string Residence;
+    double Points = 0;
+    double Credit = 0;
+    double Gold = 0;
+    std::string LevelTitle;
+    std::int32_t Logins = 0;
+    std::int32_t Drops = 0;
+    std::int32_t Wins = 0;
+    std::int32_t Losses = 0;
+    std::string Title;
+    std::string VoiceCode1;
+    std::string VoiceCode2;
+    std::uint8_t VoiceByte = 0;  // set by the bidding: 3 male, 2 female
+};
 
+// One game, from the deal to the score sheet: the stakes, the wild cards,
+// the bombs, the last play on the table and whose turn it is. The resets
+// between games clear part of it (see ResetTable and ResetGame); the rest is
+// set anew before it is read: the multiplier by the landlord stage, the wild
+// cards, the back style and the call and sort flags by the deal, the turn
+// flags by the play prompt that owns them (closed by the reset), and the last
+// play's ranks count only up to LastPlayCount, which the reset clears.
+struct RoundState {
     std::int32_t BaseScore = 0;
     std::int32_t Multiplier = 0;
     std::int64_t WildCard = -1;  // the wild card as dealt; -1 after a reset
@@ -53,8 +78,6 @@ struct GameState {
     std::array<std::int16_t, 41> BombList{};
     std::array<std::int16_t, 2> ShownCardBase{};
     std::array<double, kSeats> FinalScores{};
-    std::array<double, kSeats> RunTotals{};
-    std::int16_t GamesPlayed = 0;
     std::int16_t LastSpeaker = 0;
     std::int16_t OfferedKick = 0;
     // The bottom cards have gone to the landlord in this game.
@@ -66,40 +89,54 @@ struct GameState {
     std::array<std::int16_t, kMaxCards> LastPlayRanks{};
     std::int16_t LastPlayer = -1;
 
-    bool GameInProgress = false;
     bool CallAnswered = false;
     bool AwaitingCall = false;
-    bool TableReset = false;
-    bool ReadyPressed = false;
     // The local player's play turn: the turn is the local player's, and the
     // play buttons wait for an answer.
     bool MyTurn = false;
     bool AwaitingMyPlay = false;
-    std::array<bool, kToolButtons> ButtonLocked{};
+    // Which arrangement the sort button applies next: true after the deal.
+    bool RankArranged = true;
+};
 
-    // Clocks.
+// Who sits at the table, by table position, and what the sitting has added
+// up over its games.
+struct SeatState {
+    std::array<HandRecord, kSeats> Hands{};
+    std::array<PlayerInfo, kSeats> Players{};
+    std::array<double, kSeats> RunTotals{};
+    std::int16_t GamesPlayed = 0;
+    std::int16_t SeatedCount = 0;
+    std::int16_t SeatMessageCount = 0;
+    bool LeaveOnContinue = false;
+};
+
+// The turn and start clocks, their time-outs and the boss key's hold on them.
+struct ClockState {
     std::int16_t TurnSeconds = 0;
     bool MyPlayClock = false;
     // Seconds a turn lasts; the login result sets it.
     int TurnTime = 20;
     // The turn time of the last login result, 20 before any login.
     int LoginTurnTime = 20;
-    // Top line of the unselected cards of the local hand, in pixels.
-    int HandTop = 0;
-
-    // Which arrangement the sort button applies next: true after the deal.
-    bool RankArranged = true;
-
-    // Seats.
-    std::int16_t SeatedCount = 0;
-    std::int16_t SeatMessageCount = 0;
-    bool LeaveOnContinue = false;
-
-    // Turn time-outs and the boss key.
     std::int16_t TimeoutCount = 0;
     int IdleLimit = 0;
     bool HiddenStopsTimeouts = false;  // hidden by key: time-outs are not counted
     bool HiddenShortensTurn = false;   // hidden by key: a login sets TurnTime to 2
+};
+
+struct GameState {
+    RoundState round;
+    SeatState seats;
+    ClockState clocks;
+    // The tool buttons' locks, which outlast a game.
+    std::array<bool, kToolButtons> ButtonLocked{};
+
+    bool GameInProgress = false;
+    bool TableReset = false;
+    bool ReadyPressed = false;
+    // Top line of the unselected cards of the local hand, in pixels.
+    int HandTop = 0;
 };
 
 // The index of the highest set bit: 0 for 0 and 1, 1 for 2, 2 for 4.
@@ -120,7 +157,7 @@ constexpr int ViewPosOf(std::uint32_t seatMask, std::uint32_t ownSeatMask) {
 
 // The local player's seat mask.
 inline std::uint8_t OwnSeatMask(const GameState &game) {
-    return game.Hands[0].SeatBit;
+    return game.seats.Hands[0].SeatBit;
 }
 
 // The table position of a seat mask as this table sees it.

@@ -60,7 +60,7 @@ void HandleKick(Client &client, const protocol::KickReport &report) {
     if (report.Answer > kHighestAnswer && reported > 0) {
         throw protocol::MalformedPacket("a kick answer of " + std::to_string(report.Answer));
     }
-    game.LeaveOnContinue = false;
+    game.seats.LeaveOnContinue = false;
     if (report.Answer != 0) {
         ShowAnswer(client, reported, report.Answer);
     }
@@ -68,9 +68,9 @@ void HandleKick(Client &client, const protocol::KickReport &report) {
         return;
     }
     platform::Form &main = client.forms.MainForm;
-    game.OfferedKick = report.OfferLevel;
+    game.round.OfferedKick = report.OfferLevel;
     table::LoadTablePicture(main("CDOpration", kMakeKick), client.table.Pictures.ExtraIds,
-                            KickButton(game.OfferedKick));
+                            KickButton(game.round.OfferedKick));
     table::LoadTablePicture(main("CDOpration", kDeclineKick), client.table.Pictures.PlayButtonIds,
                             kDeclinePicture);
     main("CDOpration", kMakeKick).Visible = true;
@@ -89,8 +89,8 @@ void CDOpration_Click(Client &client, int index) {
     // The turn clock too: left running it would answer a closed offer's
     // successor or warn behind it.
     StopClock(client, Clock::Turn);
-    game.AwaitingCall = false;
-    const int offered = game.OfferedKick;
+    game.round.AwaitingCall = false;
+    const int offered = game.round.OfferedKick;
     CloseKickOffer(client);
     if (index != kMakeKick && index != kDeclineKick) {
         return;

@@ -10,7 +10,7 @@
 #include "client/client.h"
 #include "game/clocks.h"
 #include "game/prompts.h"
-#include "game/reset.h"
+#include "game/table_lifecycle.h"
 #include "net/send_queue.h"
 #include "table/layout.h"
 #include "table/picture_tables.h"
@@ -26,7 +26,7 @@ void ShowPassBubble(Client &client, int viewPos) {
 
 void OpenCallPrompt(Client &client, bool withPictures) {
     platform::Form &main = client.forms.MainForm;
-    client.game.AwaitingCall = true;
+    client.game.round.AwaitingCall = true;
     if (withPictures) {
         table::LoadResourcePicture(main("CDjiaodizhu", kCallButton), kCallPicture);
         table::LoadResourcePicture(main("CDjiaodizhu", kPassCall), kGiveUpPicture);
@@ -43,9 +43,9 @@ void LandlordCalled(Client &client, const protocol::CallStage &stage, int report
     for (int v = 0; v < kSeats; ++v) {
         client.forms.MainForm("Speak", v).Visible = false;
     }
-    game.CallAnswered = true;
+    game.round.CallAnswered = true;
     CloseCallPrompt(client);
-    game.BaseScore = static_cast<std::int32_t>(stage.BaseScore);
+    game.round.BaseScore = static_cast<std::int32_t>(stage.BaseScore);
     ShowStakes(client);
     AnnounceLandlord(client, reported);
     ShowWildCards(client);
@@ -78,9 +78,7 @@ void HandleCallStage(Client &client, const protocol::CallStage &stage) {
         }
     }
     if (stage.Prompt == protocol::CallStage::kEverybodyPassed && game.GameInProgress) {
-        ResetTable(client);
-        ResetGame(client, true);
-        game.TableReset = true;
+        ResetForNextGame(client, true);
         return;
     }
     if (stage.Prompt == 0) {
@@ -103,7 +101,7 @@ void CDjiaodizhu_Click(Client &client, int index) {
         return;
     }
     GameState &game = client.game;
-    game.CallAnswered = true;
+    game.round.CallAnswered = true;
     HideCountdown(client);
     StopClock(client, Clock::Start);
     // The turn clock too: left running it would warn behind a closed prompt.
@@ -117,8 +115,8 @@ void CDjiaodizhu_Click(Client &client, int index) {
 
 void ShowStakes(Client &client) {
     platform::Form &main = client.forms.MainForm;
-    client.game.Multiplier = 1;
-    main("lblDifen").Caption = std::to_string(client.game.BaseScore);
+    client.game.round.Multiplier = 1;
+    main("lblDifen").Caption = std::to_string(client.game.round.BaseScore);
     cards::ShowMultiplier(client);
     for (const char *name : {"lblDifen", "lblBeishu", "imgDifen", "imgBeishu"}) {
         main(name).Visible = true;
@@ -126,7 +124,7 @@ void ShowStakes(Client &client) {
 }
 
 void AnnounceLandlord(Client &client, int viewPos) {
-    client.game.Hands[static_cast<std::size_t>(viewPos)].IsLandlord = true;
+    client.game.seats.Hands[static_cast<std::size_t>(viewPos)].IsLandlord = true;
     table::PlaceLandlordMarker(client, viewPos);
     client.forms.MainForm("imgDizhu").Visible = true;
 }
@@ -136,10 +134,10 @@ void AddBottomCards(Client &client, int viewPos,
     GameState &game = client.game;
     platform::Form &main = client.forms.MainForm;
     // A repeated message would add the cards twice.
-    if (game.BottomCardsAdded) {
+    if (game.round.BottomCardsAdded) {
         return;
     }
-    game.BottomCardsAdded = true;
+    game.round.BottomCardsAdded = true;
     cards::CountBottomCards(client, viewPos, cards);
     for (int c = 0; c < protocol::kBottomCards; ++c) {
         const int face = rules::FaceIndexOf(cards[static_cast<std::size_t>(c)]);
@@ -148,7 +146,7 @@ void AddBottomCards(Client &client, int viewPos,
             table::LoadResourcePicture(main("imgDipai", c), face);
         }
     }
-    HandRecord &hand = game.Hands[static_cast<std::size_t>(viewPos)];
+    HandRecord &hand = game.seats.Hands[static_cast<std::size_t>(viewPos)];
     if (viewPos == 0) {
         const int first = hand.CardCount;
         if (first + protocol::kBottomCards <= kMaxCards) {
@@ -170,7 +168,7 @@ void AddBottomCards(Client &client, int viewPos,
         }
     } else if (hand.CardCount + protocol::kBottomCards <= kMaxCards) {
         hand.CardCount = static_cast<std::int16_t>(hand.CardCount + protocol::kBottomCards);
-        table::ShowBackFan(client, viewPos, hand.CardCount, game.BackStyle);
+        table::ShowBackFan(client, viewPos, hand.CardCount, game.round.BackStyle);
         platform::Element &fan = main("shanImage", viewPos - 1);
         fan.Stretch = true;
         main.BringToFront(fan);
@@ -182,14 +180,14 @@ void AddBottomCards(Client &client, int viewPos,
 void ShowWildCards(Client &client) {
     GameState &game = client.game;
     platform::Form &main = client.forms.MainForm;
-    if (game.WildCardCount < 1 || game.WildCardCount > protocol::kMaxWildCards) {
+    if (game.round.WildCardCount < 1 || game.round.WildCardCount > protocol::kMaxWildCards) {
         main("LaiZi").Visible = false;
         return;
     }
     // Shown again: a game without wild cards hides it.
     main("LaiZi").Visible = true;
-    for (int i = 0; i < game.WildCardCount; ++i) {
-        const int face = rules::FaceIndexOf(game.WildCards[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < game.round.WildCardCount; ++i) {
+        const int face = rules::FaceIndexOf(game.round.WildCards[static_cast<std::size_t>(i)]);
         if (!rules::IsValidFaceIndex(face)) {
             continue;
         }

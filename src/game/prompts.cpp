@@ -10,7 +10,7 @@ void CloseCallPrompt(Client &client) {
     platform::Form &main = client.forms.MainForm;
     main("CDjiaodizhu", 0).Visible = false;
     main("CDjiaodizhu", 1).Visible = false;
-    client.game.AwaitingCall = false;
+    client.game.round.AwaitingCall = false;
 }
 
 void CloseBidPrompt(Client &client) {
@@ -20,14 +20,14 @@ void CloseBidPrompt(Client &client) {
         button.Visible = false;
         button.Enabled = false;
     }
-    client.game.AwaitingCall = false;
+    client.game.round.AwaitingCall = false;
 }
 
 void CloseKickOffer(Client &client) {
     platform::Form &main = client.forms.MainForm;
     main("CDOpration", 0).Visible = false;
     main("CDOpration", 1).Visible = false;
-    client.game.OfferedKick = 0;
+    client.game.round.OfferedKick = 0;
 }
 
 void CloseAllPrompts(Client &client) {

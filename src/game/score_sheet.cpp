@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "cards/card_counter_panel.h"
-#include "cards/game_records.h"
 #include "cards/hand_display.h"
 #include "cards/play_display.h"
 #include "cards/play_submission.h"
@@ -21,8 +20,10 @@
 #include "client/texts.h"
 #include "game/clocks.h"
 #include "game/prompts.h"
-#include "game/reset.h"
+#include "game/sheet_lines.h"
+#include "game/table_lifecycle.h"
 #include "net/seats.h"
+#include "records/game_records.h"
 #include "sound/sound.h"
 #include "table/forms.h"
 #include "table/picture_tables.h"
@@ -41,72 +42,13 @@ constexpr int kClosePicture = 0;
 constexpr std::uint32_t kLandlordInk = 0xFF6A5A;
 constexpr std::uint32_t kFarmerInk = 0xFFFF80;
 
-// Play kinds that the bomb list records.
-constexpr int kSoftBomb = 10;
-constexpr int kHardBomb = 11;
-constexpr int kRocket = 12;
-
-constexpr int kLowestRank = 3;
-constexpr int kHighestRank = 15;  // the 2
-
 // The fixed widths of the records window's lines, in characters.
 constexpr std::size_t kGradeWidth = 13;
 constexpr std::size_t kGameNumberWidth = 12;
 
-// The kick lines of a column: four of them, or none past level 2.
-constexpr int kKickLines = 4;
-
 // Table positions 0..2 of the own seat's view.
 constexpr std::size_t Seat(int viewPos) {
     return static_cast<std::size_t>(viewPos);
-}
-
-// "  3" .. "  9", " 10", "  J", "  Q", "  K", "  A", "  2"; empty outside 3..15.
-std::string RankLabel(int rank) {
-    static constexpr const char *kHigh[] = {" 10", "  J", "  Q", "  K", "  A", "  2"};
-    if (rank < kLowestRank || rank > kHighestRank) {
-        return {};
-    }
-    if (rank <= 9) {
-        return std::string("  ") + static_cast<char>('0' + rank);
-    }
-    return kHigh[rank - 10];
-}
-
-// The line of one recorded bomb; empty for a kind or rank with no line.
-std::string BombLine(int kind, int rank, bool wildGame) {
-    switch (kind) {
-        case kSoftBomb: {
-            const std::string label = RankLabel(rank);
-            return label.empty() ? label : label + texts::kSheetSoftBomb;
-        }
-        case kHardBomb: {
-            const std::string label = RankLabel(rank);
-            if (label.empty()) {
-                return label;
-            }
-            return label + (wildGame ? texts::kSheetHardBomb : texts::kSheetPlainBomb);
-        }
-        case kRocket:
-            return wildGame ? texts::kSheetWildRocket : texts::kSheetRocket;
-        default:
-            return {};
-    }
-}
-
-// Characters of a UTF-8 text (bytes that do not continue a character).
-std::size_t CharacterCount(const std::string &text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-std::string PaddedRight(std::string text, std::size_t width) {
-    const std::size_t count = CharacterCount(text);
-    if (count < width) {
-        text.append(width - count, ' ');
-    }
-    return text;
 }
 
 template <typename Number>
@@ -116,28 +58,13 @@ void SaturatingIncrement(Number &value) {
     }
 }
 
-void AddToColumns(platform::Form &score, const std::string &line) {
-    if (line.empty()) {
-        return;
-    }
-    for (int i = 0; i < kSeats; ++i) {
-        score("State", i).Lines.push_back(line);
-    }
-}
-
-void AddEmptyLines(platform::Form &score) {
-    for (int i = 0; i < kSeats; ++i) {
-        score("State", i).Lines.emplace_back();
-    }
-}
-
 // Shows the remaining cards of an opponent face up in the row of its played
 // cards' pictures, sorted by rank with the wild cards apart. Only the slots
 // below 20 take cards, and never more cards than the packet carries.
 void RevealHand(Client &client, int viewPos, const std::vector<protocol::WireCard> &cards) {
     GameState &game = client.game;
-    HandRecord &hand = game.Hands[Seat(viewPos)];
-    const int base = std::clamp<int>(game.ShownCardBase[Seat(viewPos - 1)], 0, kMaxCards);
+    HandRecord &hand = game.seats.Hands[Seat(viewPos)];
+    const int base = std::clamp<int>(game.round.ShownCardBase[Seat(viewPos - 1)], 0, kMaxCards);
     const int held = std::clamp<int>(hand.CardCount, 0, kMaxCards);
     const int count = std::min({held, kMaxCards - base, static_cast<int>(cards.size())});
     if (count <= 0) {
@@ -170,26 +97,6 @@ void RevealHand(Client &client, int viewPos, const std::vector<protocol::WireCar
     }
 }
 
-// The four kick lines of column d (none past level 2).
-void AddKickLines(platform::Element &column, bool isLandlord, int level, int landlordLevel) {
-    if (level < 0 || level > 2) {
-        return;
-    }
-    std::array<const char *, kKickLines> lines{texts::kSheetSpacer, texts::kSheetSpacer,
-                                               texts::kSheetSpacer, texts::kSheetSpacer};
-    if (!isLandlord && level >= 1) {
-        lines[0] = texts::kSheetKick;
-        lines[1] = landlordLevel >= 1 ? texts::kSheetKickBack : texts::kSheetSpacer;
-        if (level == 2) {
-            lines[2] = texts::kSheetKickAgain;
-            lines[3] = landlordLevel >= 2 ? texts::kSheetKickBackAgain : texts::kSheetSpacer;
-        }
-    }
-    for (const char *line : lines) {
-        column.Lines.emplace_back(line);
-    }
-}
-
 // The wait for the next game: the button works again and the clock counts 15.
 void StartNextGameWait(Client &client) {
     GameState &game = client.game;
@@ -215,40 +122,10 @@ void ShowScoreWindow(Client &client) {
     platform::Form &score = client.forms.Score;
     if (!score.Visible) {
         const platform::Form &main = client.forms.MainForm;
-        score.Left = main.Left + (main.Width - score.Width) / 2;
-        score.Top = main.Top + (main.Height - score.Height) / 2;
+        platform::CentreOver(score, main);
     }
     table::LoadTablePicture(score("Image1"), client.table.Pictures.DialogButtonIds, kClosePicture);
     score.Visible = true;
-}
-
-std::string LevelName(int level) {
-    if (level < 1 || level > protocol::kMaxLevel) {
-        return {};
-    }
-    const int tens = level / 10;
-    const int ones = level % 10;
-    std::string numeral;
-    if (tens > 1) {
-        numeral += texts::kNumeralDigits[tens];
-    }
-    if (tens > 0) {
-        numeral += texts::kNumeralTen;
-    }
-    numeral += texts::kNumeralDigits[ones];
-    return texts::kLevelBefore + numeral + texts::kLevelAfter;
-}
-
-std::string AmountText(double amount) {
-    if (amount == 0 || !std::isfinite(amount)) {
-        return "0";  // no "-0"; an amount is never infinite
-    }
-    // Fixed notation with the fewest digits that still give the amount back:
-    // 1e20 is "100000000000000000000", 0.5 is "0.5".
-    std::array<char, 400> text{};
-    const auto result =
-        std::to_chars(text.data(), text.data() + text.size(), amount, std::chars_format::fixed);
-    return std::string(text.data(), result.ptr);
 }
 
 void HandleScoreSheet(Client &client, const protocol::ScoreSheet &sheet) {
@@ -278,7 +155,7 @@ void HandleScoreSheet(Client &client, const protocol::ScoreSheet &sheet) {
         main("imgDipai", i).Visible = false;
     }
 
-    const std::uint8_t own = game.Hands[0].SeatBit;
+    const std::uint8_t own = game.seats.Hands[0].SeatBit;
     for (std::size_t h = 0; h < sheet.RevealedSeatMasks.size(); ++h) {
         const std::uint8_t mask = sheet.RevealedSeatMasks[h];
         if ((mask & 7) == 0) {
@@ -291,64 +168,42 @@ void HandleScoreSheet(Client &client, const protocol::ScoreSheet &sheet) {
     }
     cards::CountRevealedHands(client, sheet);
 
-    const std::string baseLine =
-        texts::kSheetBaseScore + std::to_string(game.BaseScore) + texts::kGoldUnit;
-    AddToColumns(score, baseLine);
-    AddEmptyLines(score);
-    int landlord = -1;
+    SheetFacts facts;
+    facts.OwnSeatMask = own;
+    facts.BaseScore = game.round.BaseScore;
+    facts.WildGame = game.round.WildCardCount > 0;
+    for (std::size_t v = 0; v < kSeats; ++v) {
+        const HandRecord &hand = game.seats.Hands[v];
+        facts.IsLandlord[v] = hand.IsLandlord;
+        facts.KickLevels[v] = hand.KickLevel;
+        facts.ScoreChanges[v] = hand.ScoreChange;
+    }
+    facts.BombList = game.round.BombList;
+    facts.LastPlayer = game.round.LastPlayer;
+    const SheetLines lines = BuildSheetLines(sheet, facts);
+
     for (int i = 0; i < kSeats; ++i) {
-        const bool isLandlord = game.Hands[Seat(i)].IsLandlord;
-        score("State", i)
-            .Lines.emplace_back(isLandlord ? texts::kSheetLandlord : texts::kSheetFarmer);
-        score("ID", i).ForeColor = isLandlord ? kLandlordInk : kFarmerInk;
-        if (isLandlord) {
-            landlord = i;
-        }
+        score("ID", i).ForeColor = facts.IsLandlord[Seat(i)] ? kLandlordInk : kFarmerInk;
+        score("State", i).Lines = lines.Details[Seat(i)];
+        score("State", i + 4).Lines = lines.Finals[Seat(i)];
+        HandRecord &hand = game.seats.Hands[Seat(i)];
+        hand.ScoreChange = lines.ScoreChanges[Seat(i)];
+        hand.KickLevel = lines.KickLevels[Seat(i)];
     }
-
-    const bool wildGame = game.WildCardCount > 0;
-    const int bombElements =
-        std::clamp<int>(game.BombList[0], 0, static_cast<int>(game.BombList.size()) - 1);
-    for (int k = 1; k + 1 <= bombElements; k += 2) {
-        AddToColumns(score, BombLine(game.BombList[Seat(k)], game.BombList[Seat(k + 1)], wildGame));
+    // The closing voice of the seat that played last, once.
+    if (sheet.LandlordSwept && game.round.LastPlayer >= 0 && game.round.LastPlayer < kSeats) {
+        const PlayerInfo &player = game.seats.Players[Seat(game.round.LastPlayer)];
+        sound::PlayGameEndSounds(
+            client, {player.VoiceCode1, player.VoiceCode2, player.Gender, player.VoiceByte});
     }
-
-    if (sheet.LandlordSwept) {
-        AddToColumns(score, texts::kSheetLandlordSwept);
-        // The closing voice of the seat that played last, once.
-        if (game.LastPlayer >= 0 && game.LastPlayer < kSeats) {
-            const net::PlayerInfo &player = client.net.Players[Seat(game.LastPlayer)];
-            sound::PlayGameEndSounds(
-                client, {player.VoiceCode1, player.VoiceCode2, player.Gender, player.VoiceByte});
-        }
-    }
-    if (sheet.LandlordWasSwept) {
-        AddToColumns(score, texts::kSheetLandlordWasSwept);
-    }
-    AddEmptyLines(score);
 
     for (const protocol::ScoreRow &row : sheet.Rows) {
-        HandRecord &hand = game.Hands[Seat(ViewPosOf(row.SeatMask, own))];
-        hand.ScoreChange = static_cast<double>(row.Total);
-        hand.KickLevel = row.KickState;
-    }
-    // Without a landlord column no kick was kicked back.
-    const int landlordLevel = landlord < 0 ? 0 : game.Hands[Seat(landlord)].KickLevel;
-    for (int d = 0; d < kSeats; ++d) {
-        AddKickLines(score("State", d), d == landlord, game.Hands[Seat(d)].KickLevel,
-                     landlordLevel);
-    }
-    AddEmptyLines(score);
-
-    const std::string unit = sheet.Currency == 1 ? texts::kGoldUnit : texts::kGoldBarUnit;
-    for (std::size_t i = 0; i < sheet.Rows.size(); ++i) {
-        const protocol::ScoreRow &row = sheet.Rows[i];
         const int v = ViewPosOf(row.SeatMask, own);
-        const double change = game.Hands[Seat(v)].ScoreChange;
+        const double change = game.seats.Hands[Seat(v)].ScoreChange;
         const auto final = static_cast<double>(row.Final);
-        game.FinalScores[Seat(v)] = final;
+        game.round.FinalScores[Seat(v)] = final;
 
-        net::PlayerInfo &player = client.net.Players[Seat(v)];
+        PlayerInfo &player = game.seats.Players[Seat(v)];
         player.Gold = std::max(0.0, player.Gold + final);
         if (change > 0) {
             SaturatingIncrement(player.Wins);
@@ -360,20 +215,11 @@ void HandleScoreSheet(Client &client, const protocol::ScoreSheet &sheet) {
             player.Points = 1;
         }
 
-        platform::Element &details = score("State", v);
-        details.Lines.push_back(texts::kSheetTotal + AmountText(change) + unit);
-        score("State", v + 4).Lines.push_back(texts::kSheetFinal + AmountText(final) + unit);
-        game.RunTotals[Seat(v)] += final;
-        client.forms.Hero("sunScore", v).Caption = AmountText(game.RunTotals[Seat(v)]) + unit;
+        game.seats.RunTotals[Seat(v)] += final;
+        client.forms.Hero("sunScore", v).Caption =
+            AmountText(game.seats.RunTotals[Seat(v)]) + lines.Unit;
         client.forms.Hero("Grade", v)
-            .Lines.push_back(PaddedRight(AmountText(final) + unit, kGradeWidth));
-        details.Lines.emplace_back();
-        if (std::fabs(final) != std::fabs(change) && final < 0 && v != game.LastPlayer) {
-            details.Lines.emplace_back(texts::kSheetCapped);
-        }
-        if (final > 0) {
-            details.Lines.emplace_back(texts::kSheetTax);
-        }
+            .Lines.push_back(PaddedRight(AmountText(final) + lines.Unit, kGradeWidth));
         const std::string level = LevelName(row.Level);
         if (!level.empty()) {
             platform::Element &label = main("Level", v);
@@ -382,19 +228,20 @@ void HandleScoreSheet(Client &client, const protocol::ScoreSheet &sheet) {
         }
     }
 
-    SaturatingIncrement(game.GamesPlayed);
+    SaturatingIncrement(game.seats.GamesPlayed);
     client.forms.Hero("Num").Lines.push_back(
-        PaddedRight(std::to_string(game.GamesPlayed), kGameNumberWidth));
+        PaddedRight(std::to_string(game.seats.GamesPlayed), kGameNumberWidth));
     for (int i = 0; i < kSeats; ++i) {
-        main("Cash", i).Caption = AmountText(client.net.Players[Seat(i)].Gold) + unit;
+        main("Cash", i).Caption = AmountText(game.seats.Players[Seat(i)].Gold) + lines.Unit;
     }
     if (main.State != platform::WindowState::Minimised) {
         ShowScoreWindow(client);
     }
-    cards::WriteGameRecord(client, game.GamesPlayed);
+    records::WriteGameRecord(client, game.seats.GamesPlayed);
 
     StartNextGameWait(client);
-    sound::PlayEffect(client, game.FinalScores[0] > 0 ? sound::kWinEffect : sound::kLoseEffect);
+    sound::PlayEffect(client,
+                      game.round.FinalScores[0] > 0 ? sound::kWinEffect : sound::kLoseEffect);
 }
 
 void ContinueButton_Click(Client &client) {
@@ -411,14 +258,7 @@ void ContinueButton_Click(Client &client) {
     game.ReadyPressed = true;
     StopClock(client, Clock::Start);
     HideCountdown(client);
-    // Locked before anything is sent, so that the button says ready once.
-    SetContinueLocked(client, true);
-    if (!game.TableReset) {
-        ResetTable(client);
-        ResetGame(client, true);
-        game.TableReset = true;
-    }
-    net::SendReady(client);
+    SayReady(client);
 }
 
 void Score_Image1_Click(Client &client) {
@@ -430,6 +270,17 @@ void WireScoreWindow(Client &client) {
     score.OnClick("Image1", [&client](platform::Element &) { Score_Image1_Click(client); });
     score.Events.Click = [&score](platform::Element &element) { score.RouteClick(element); };
     score.Events.Unload = [&client] { Score_Image1_Click(client); };
+}
+
+void ResetScoreWindow(Client &client) {
+    platform::Form &score = client.forms.Score;
+    for (int v = 0; v < kSeats; ++v) {
+        score("Tou", v).Picture = 0;
+        score("ID", v).Caption.clear();
+        score("State", v).Lines.clear();
+        score("State", v + 4).Lines.clear();
+    }
+    score.Visible = false;
 }
 
 }  // namespace tw::game

@@ -15,13 +15,6 @@ namespace tw::game {
 
 void HandleScoreSheet(Client &client, const protocol::ScoreSheet &sheet);
 
-// "第" + the Chinese numeral + "级" for 1..40; empty for any other number.
-std::string LevelName(int level);
-
-// An amount in its shortest decimal form: never with an exponent, with a
-// fractional part only when the amount has one.
-std::string AmountText(double amount);
-
 // The continue button AnNiu(2) when it does not leave the table: ready for
 // the next game, once; nothing while a game is played or the button is locked.
 void ContinueButton_Click(Client &client);
@@ -35,5 +28,7 @@ void Score_Image1_Click(Client &client);
 
 // The score window's close picture and its close box.
 void WireScoreWindow(Client &client);
+// Empties and hides the score window: the table has closed.
+void ResetScoreWindow(Client &client);
 
 }  // namespace tw::game

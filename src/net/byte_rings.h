@@ -55,6 +55,9 @@ public:
     // The next whole Packet; only call when at least 272 bytes are buffered.
     // The read index moves in steps of 272 from 0, so a Packet never wraps.
     protocol::Packet Take();
+    // The message type of the next whole Packet; only call when at least
+    // 272 bytes are buffered.
+    std::uint8_t NextMsgType() const { return bytes_[read_ + protocol::kMsgTypeAt]; }
     void Clear();
 
     std::uint32_t ReadIndex() const { return read_; }

@@ -8,6 +8,7 @@
 #include "game/kicks.h"
 #include "game/landlord.h"
 #include "game/score_sheet.h"
+#include "game/table_lifecycle.h"
 #include "net/lobby_link.h"
 #include "net/login.h"
 #include "net/protocol/packet.h"
@@ -22,15 +23,15 @@ namespace {
 // Every handler takes its message decoded: decoding comes first, so a
 // malformed Packet changes nothing.
 template <typename Message, void (*Handle)(Client &, const Message &)>
-void Decoded(Client &client) {
-    const Message message = Message::Decode(client.net.DispatchBuffer);
+void Decoded(Client &client, const protocol::Packet &packet) {
+    const Message message = Message::Decode(packet);
     Handle(client, message);
 }
 
 // The same for a message that carries text, read through the client's codec.
 template <typename Message, void (*Handle)(Client &, const Message &)>
-void DecodedText(Client &client) {
-    const Message message = Message::Decode(client.net.DispatchBuffer, client.gbk);
+void DecodedText(Client &client, const protocol::Packet &packet) {
+    const Message message = Message::Decode(packet, client.gbk);
     Handle(client, message);
 }
 
@@ -86,7 +87,7 @@ void LinkWatchWork(Client &client) {
             client.services.desktop.Terminate(0);
         }
         if (!client.game.GameInProgress) {
-            ReturnToLobby(client);
+            game::ReturnToLobby(client);
         } else if (client.net.LoggedIn) {
             client.net.LoggedIn = false;
             Disarm(client.net.Channels[kLinkWatch]);

@@ -3,15 +3,17 @@
 
 #include <cstdint>
 
+#include "net/protocol/packet.h"
+
 namespace tw {
 class Client;
 }
 
 namespace tw::net {
 
-// Decodes the Packet in the dispatch buffer and hands the message to its
-// handler; a malformed Packet throws before any state has changed.
-using PacketHandler = void (*)(Client &);
+// Decodes a received Packet and hands the message to its handler; a
+// malformed Packet throws before any state has changed.
+using PacketHandler = void (*)(Client &, const protocol::Packet &);
 
 // The handler of a message type; null for types the client ignores.
 PacketHandler HandlerFor(std::uint8_t msgType);

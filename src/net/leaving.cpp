@@ -5,6 +5,7 @@
 
 #include "client/client.h"
 #include "client/texts.h"
+#include "game/table_lifecycle.h"
 #include "net/lobby_link.h"
 
 namespace tw::net {
@@ -21,11 +22,6 @@ bool IsAsciiLetterOrDigit(char c) {
 
 bool IsHexDigit(char c) {
     return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-void CentreOver(platform::Form &dialog, const platform::Form &main) {
-    dialog.Left = main.Left + (main.Width - dialog.Width) / 2;
-    dialog.Top = main.Top + (main.Height - dialog.Height) / 2;
 }
 
 // Back to the game hall, or the end when there is none.
@@ -45,7 +41,7 @@ void ToggleExitDialog(Client &client) {
         dialog.Visible = false;
         return;
     }
-    CentreOver(dialog, client.forms.MainForm);
+    platform::CentreOver(dialog, client.forms.MainForm);
     dialog("Label1").Caption = texts::kReallyLeave;
     dialog("Label2").Caption = texts::kLeavingCostsPoints;
     dialog("Label2").Visible = client.game.GameInProgress && !client.net.Command.Spectator;
@@ -61,7 +57,7 @@ void frmExit_pbCancel_Click(Client &client) {
 
 void frmExit_pbCloseMe_Click(Client &client) {
     auto leave = [&client] {
-        DropTable(client);
+        game::DropTable(client);
         BackToLobby(client);
         client.forms.frmExit.Visible = false;
     };
@@ -76,7 +72,7 @@ void frmExit_pbCloseMe_Click(Client &client) {
 }
 
 void LeaveOnContinue_Click(Client &client) {
-    DropTable(client);
+    game::DropTable(client);
     BackToLobby(client);
 }
 
@@ -91,7 +87,7 @@ void frmOtherExit_imgOK_Click(Client &client) {
 }
 
 void frmOtherExit_imgCancel_Click(Client &client) {
-    client.game.LeaveOnContinue = true;
+    client.game.seats.LeaveOnContinue = true;
     client.forms.frmOtherExit.Visible = false;
 }
 

@@ -1,17 +1,17 @@
 // Window messages with the game hall, dropping and leaving the table.
 #include "net/lobby_link.h"
 
-#include "cards/game_records.h"
 #include "cards/play_display.h"
 #include "cards/play_submission.h"
 #include "client/client.h"
 #include "game/prompts.h"
-#include "game/reset.h"
+#include "game/table_lifecycle.h"
 #include "net/protocol/session_messages.h"
 #include "net/proxy_handshake.h"
 #include "net/seats.h"
 #include "net/send_queue.h"
 #include "net/startup.h"
+#include "records/game_records.h"
 #include "table/tool_buttons.h"
 
 namespace tw::net {
@@ -26,16 +26,9 @@ void SendToLobby(Client &client, std::uint32_t command) {
     }
 }
 
-void DisarmAllChannels(NetState &net) {
-    for (int channel : kChannelOrder) {
-        Disarm(net.Channels[static_cast<std::size_t>(channel)]);
-    }
-    net.Channels[kLinkWatch].Ticks = 0;
-}
-
 void LeaveAndClose(Client &client, bool answer) {
     auto close = [&client, answer] {
-        CloseTable(client);
+        game::CloseTable(client);
         if (answer) {
             PostToLobby(client, kLobbyLeaveNow);
         }
@@ -137,76 +130,6 @@ void ConnectThroughProxy(Client &client) {
     ProxyStart(client);
 }
 
-void CloseTable(Client &client) {
-    cards::EndPreviousTrickView(client);
-    game::GameState &game = client.game;
-    NetState &net = client.net;
-    platform::Form &main = client.forms.MainForm;
-
-    game.GameInProgress = false;
-    game::SetContinueLocked(client, true);
-    DisarmAllChannels(net);
-    game.AwaitingCall = false;
-    client.timers.TimerBong->SetEnabled(false);
-    client.timers.TimerKeepAlive->SetEnabled(false);
-    client.timers.ConnectTimeout->SetEnabled(false);
-    main("Sysmsg", 0).Lines.clear();
-    main("Sysmsg", 1).Lines.clear();
-
-    client.services.socket.Close();
-    net.LoginPending = false;
-    net.Waiting = ConnectionWait::None;
-
-    for (int v = 0; v < game::kSeats; ++v) {
-        main("Tou", v).Picture = 0;
-        main("Nid", v).Caption.clear();
-        main("Cash", v).Caption.clear();
-        main("Level", v).Caption.clear();
-        game.Hands[static_cast<std::size_t>(v)].LoginId.clear();
-        game.Hands[static_cast<std::size_t>(v)].SeatBit = 0;
-        VacatePlayer(client, v);
-    }
-    platform::Form &hero = client.forms.Hero;
-    platform::Form &score = client.forms.Score;
-    for (int v = 0; v < game::kSeats; ++v) {
-        hero("Tou", v).Picture = 0;
-        hero("ID", v).Caption.clear();
-        hero("Grade", v).Lines.clear();
-        score("Tou", v).Picture = 0;
-        score("ID", v).Caption.clear();
-        score("State", v).Lines.clear();
-        score("State", v + 4).Lines.clear();
-        main("OK", v).Visible = false;
-        main("Speak", v).Visible = false;
-    }
-    hero("Num").Lines.clear();
-    hero("Num").ListIndex = -1;
-    hero.Visible = false;
-    score.Visible = false;
-    client.forms.Talk("Text1").Lines.clear();
-
-    net.Recv.Clear();
-    net.Send.Clear();
-    game.SeatedCount = 0;
-    game.GameInProgress = false;
-    for (int i = 0; i < 4; ++i) {
-        main("imgLaizi", i).Visible = false;
-    }
-    game.GamesPlayed = 0;
-    for (int i = 0; i < 2; ++i) {
-        main("CDjiaodizhu", i).Visible = false;
-        main("CDOpration", i).Visible = false;
-    }
-    for (int i = 0; i < 3; ++i) {
-        main("CDjiaopai", i).Visible = false;
-    }
-    cards::RemoveRecordsFile(client);
-    game.TimeoutCount = 0;
-    game.HiddenStopsTimeouts = false;
-    cards::ClosePlayPrompt(client);
-    AwaitLobby(client);
-}
-
 void AwaitLobby(Client &client) {
     client.net.AwayFromTable = true;
     client.timers.HallWatch->SetEnabled(true);
@@ -223,23 +146,10 @@ void HallWatch_Timer(Client &client) {
     }
 }
 
-void DropTable(Client &client) {
-    client.game.TableReset = false;
-    CloseTable(client);
-    game::ResetGame(client, false);
-    game::ResetTable(client);
-}
-
-void ReturnToLobby(Client &client) {
-    client.forms.MainForm.State = platform::WindowState::Minimised;
-    RestoreLobby(client);
-    DropTable(client);
-}
-
 void SendLeaveNow(Client &client, std::function<void()> then) {
     const protocol::Packet leave =
-        protocol::ReadyOrLeave{client.game.Hands[0].SeatBit, false}.Encode();
-    DisarmAllChannels(client.net);
+        protocol::ReadyOrLeave{client.game.seats.Hands[0].SeatBit, false}.Encode();
+    DisarmAll(client.net.Channels);
     client.timers.TimerBong->SetEnabled(false);
     client.timers.TimerKeepAlive->SetEnabled(false);
     SendDirect(client, leave);

@@ -35,14 +35,10 @@ void RestoreLobby(Client &client);
 void MinimizeLobby(Client &client);
 std::uint32_t LobbyWndProc(Client &client, const platform::WindowMessage &message);
 
-void CloseTable(Client &client);
 // Away from the table, the client waits for the game hall's 22; a hall that
 // has quit sends none, so the client then ends.
 void AwaitLobby(Client &client);
 void HallWatch_Timer(Client &client);
-// Drops the table and clears it for whatever comes next.
-void DropTable(Client &client);
-void ReturnToLobby(Client &client);
 
 // Sends the leave Packet straight to the socket and gives it time to go out
 // before `then` runs.

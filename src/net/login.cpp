@@ -1,14 +1,15 @@
 // Logging in, the login result and the keep-alive.
 #include "net/login.h"
 
-#include "cards/game_records.h"
 #include "client/client.h"
 #include "client/texts.h"
+#include "game/table_lifecycle.h"
 #include "net/lobby_link.h"
 #include "net/proxy_handshake.h"
 #include "net/pump.h"
 #include "net/send_queue.h"
 #include "net/startup.h"
+#include "records/game_records.h"
 #include "table/forms.h"
 #include "table/web_panes.h"
 
@@ -40,7 +41,7 @@ void FirstConnectionFailed(Client &client) {
     client.net.Waiting = ConnectionWait::None;
     client.timers.ConnectTimeout->SetEnabled(false);
     client.services.desktop.MessageBox("", texts::kConnectFailed);
-    ReturnToLobby(client);
+    game::ReturnToLobby(client);
     // A tick that waited for this connection ends as every tick does.
     ResumeTick(client);
 }
@@ -107,7 +108,7 @@ void HandleLoginResult(Client &client, const protocol::LoginResult &result) {
     if (client.forms.frmOtherExit.Visible) {
         // The notice of an earlier table is still up: that table is over.
         client.forms.frmOtherExit.Visible = false;
-        DropTable(client);
+        game::DropTable(client);
     }
     client.net.LoginPending = false;
     platform::Form &main = client.forms.MainForm;
@@ -117,17 +118,17 @@ void HandleLoginResult(Client &client, const protocol::LoginResult &result) {
         table::ShowNotice(main("Sysmsg", 1),
                           std::string(texts::kWelcome) + client.table.PortalHost);
         PostToLobby(client, kLobbyLeaveIfPossible);
-        client.game.IdleLimit = result.IdleLimit;
-        client.game.LoginTurnTime = result.TurnTime;
-        client.game.TurnTime = client.game.HiddenShortensTurn ? 2 : result.TurnTime;
-        client.net.FirstWebAddress = result.FirstAddress;
-        client.net.SecondWebAddress = result.SecondAddress;
+        client.game.clocks.IdleLimit = result.IdleLimit;
+        client.game.clocks.LoginTurnTime = result.TurnTime;
+        client.game.clocks.TurnTime = client.game.clocks.HiddenShortensTurn ? 2 : result.TurnTime;
+        client.table.FirstWebAddress = result.FirstAddress;
+        client.table.SecondWebAddress = result.SecondAddress;
         table::OpenWebPanes(client, result.FirstAddress, result.SecondAddress);
         for (int v = 0; v < game::kSeats; ++v) {
             client.forms.Hero("sunScore", v).Caption.clear();
         }
-        client.game.RunTotals = {};
-        cards::RemoveRecordsFile(client);
+        client.game.seats.RunTotals = {};
+        records::RemoveRecordsFile(client);
         return;
     }
     PostToLobby(client, kLobbyConnect);
@@ -139,7 +140,7 @@ void HandleLoginResult(Client &client, const protocol::LoginResult &result) {
 }
 
 void TimerKeepAlive_Timer(Client &client) {
-    SendPacket(client, protocol::KeepAlive{client.game.Hands[0].SeatBit}.Encode());
+    SendPacket(client, protocol::KeepAlive{client.game.seats.Hands[0].SeatBit}.Encode());
 }
 
 }  // namespace tw::net

@@ -45,26 +45,6 @@ struct ProxyState {
     bool FinishLoadWhenConnected = false;
 };
 
-// The profile of the player in one seat.
-struct PlayerInfo {
-    std::string Nickname;
-    std::string AvatarCode;
-    std::uint8_t Gender = 0;  // not 0 = male
-    std::string Residence;
-    double Points = 0;
-    double Credit = 0;
-    double Gold = 0;
-    std::string LevelTitle;
-    std::int32_t Logins = 0;
-    std::int32_t Drops = 0;
-    std::int32_t Wins = 0;
-    std::int32_t Losses = 0;
-    std::string Title;
-    std::string VoiceCode1;
-    std::string VoiceCode2;
-    std::uint8_t VoiceByte = 0;  // set by the bidding: 3 male, 2 female
-};
-
 // The hidden reconnect controller: tries every 3 s while a game lasts.
 struct ReconnectState {
     bool Loaded = false;
@@ -77,7 +57,6 @@ struct NetState {
     RecvRing Recv;
     protocol::SessionTag Tag;
     TickChannels Channels{};
-    protocol::Packet DispatchBuffer{};
     std::uint32_t SilenceCount = 0;
 
     CommandLine Command;
@@ -109,12 +88,6 @@ struct NetState {
 
     ProxyState Proxy;
     ReconnectState Reconnect;
-
-    // The players by table position.
-    std::array<PlayerInfo, 3> Players{};
-
-    std::string FirstWebAddress;
-    std::string SecondWebAddress;
 };
 
 }  // namespace tw::net

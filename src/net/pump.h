@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "net/protocol/packet.h"
+#include "net/tick_channels.h"
 #include "platform/socket.h"
 
 namespace tw {
@@ -22,7 +24,10 @@ void TimerBong_Timer(Client &client);
 void RunTickChannels(Client &client, std::size_t from);
 // Goes on with the tick that a wait interrupted.
 void ResumeTick(Client &client);
+// Ticks a channel waits before its work runs.
+std::int16_t Threshold(Channel channel);
 void ReceiveDrainWork(Client &client);
-void PacketDispatcher(Client &client);
+// Hands a received Packet to the handler of its message type.
+void PacketDispatcher(Client &client, const protocol::Packet &packet);
 
 }  // namespace tw::net

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cards/game_records.h"
 #include "client/client.h"
 #include "client/texts.h"
 #include "game/clocks.h"
 #include "game/prompts.h"
-#include "game/reset.h"
+#include "game/table_lifecycle.h"
 #include "net/lobby_link.h"
 #include "net/protocol/seat_messages.h"
 #include "net/protocol/session_messages.h"
 #include "net/pump.h"
 #include "net/send_queue.h"
+#include "records/game_records.h"
 #include "table/forms.h"
 
 namespace tw::net {
@@ -55,22 +55,20 @@ void ShowFace(Client &client, platform::Element &element, int face) {
 void ClearSeat(Client &client, int v) {
     platform::Form &main = client.forms.MainForm;
     client.game.TableReset = false;
-    --client.game.SeatedCount;
+    --client.game.seats.SeatedCount;
     main("OK", v).Visible = false;
     main("Tou", v).Picture = 0;
     main("Nid", v).Caption.clear();
     main("Cash", v).Caption.clear();
     main("Level", v).Caption.clear();
-    client.game.Hands[static_cast<std::size_t>(v)].LoginId.clear();
+    client.game.seats.Hands[static_cast<std::size_t>(v)].LoginId.clear();
     VacatePlayer(client, v);
 }
 
 void ResetWhenBothOpponentsReady(Client &client) {
     platform::Form &main = client.forms.MainForm;
     if (main("OK", 1).Visible && main("OK", 2).Visible) {
-        game::ResetTable(client);
-        game::ResetGame(client, false);
-        client.game.TableReset = true;
+        game::ResetForNextGame(client, false);
         game::KeepNextGameWaitInView(client);
     }
 }
@@ -117,32 +115,32 @@ void HandleSeatTaken(Client &client, const protocol::SeatTaken &seat) {
     game::GameState &game = client.game;
     platform::Form &main = client.forms.MainForm;
 
-    game.LeaveOnContinue = false;
-    ++game.SeatMessageCount;
-    if (game.Hands[0].SeatBit == 0) {
-        game.Hands[0].SeatBit = seat.OwnSeatMask & 0x0F;
+    game.seats.LeaveOnContinue = false;
+    ++game.seats.SeatMessageCount;
+    if (game.seats.Hands[0].SeatBit == 0) {
+        game.seats.Hands[0].SeatBit = seat.OwnSeatMask & 0x0F;
     }
-    const int v = game::ViewPosOf(seat.SeatMask, game.Hands[0].SeatBit);
+    const int v = game::ViewPosOf(seat.SeatMask, game.seats.Hands[0].SeatBit);
     const auto at = static_cast<std::size_t>(v);
     if (v == 0) {
         game::SetContinueLocked(client, false);
     }
     for (int other = 0; other < game::kSeats; ++other) {
         if (!main("Nid", other).Caption.empty() &&
-            game.Hands[static_cast<std::size_t>(other)].LoginId == seat.LoginId) {
+            game.seats.Hands[static_cast<std::size_t>(other)].LoginId == seat.LoginId) {
             return;  // already seated
         }
     }
-    if (++game.SeatedCount == 3) {
+    if (++game.seats.SeatedCount == 3) {
         main.State = platform::WindowState::Maximised;
         MinimizeLobby(client);
     }
-    game.Hands[at].LoginId = seat.LoginId;
+    game.seats.Hands[at].LoginId = seat.LoginId;
     if (v != 0) {
-        game.Hands[at].SeatBit = seat.SeatMask;
+        game.seats.Hands[at].SeatBit = seat.SeatMask;
     }
 
-    PlayerInfo &player = client.net.Players[at];
+    game::PlayerInfo &player = client.game.seats.Players[at];
     const protocol::PlayerProfile &p = seat.Profile;
     const std::uint8_t voiceByte = player.VoiceByte;
     player = {p.Nickname,
@@ -182,15 +180,13 @@ void HandleSeatTaken(Client &client, const protocol::SeatTaken &seat) {
     ShowFace(client, client.forms.Score("Tou", v), face);
     ShowFace(client, client.forms.Hero("Tou", v), face);
 
-    if (game.SeatedCount == 3 && !game.TableReset) {
-        game::ResetTable(client);
-        game::ResetGame(client, false);
-        game.TableReset = true;
+    if (game.seats.SeatedCount == 3 && !game.TableReset) {
+        game::ResetForNextGame(client, false);
         game::KeepNextGameWaitInView(client);
         table::ShowNotice(main("Sysmsg", 0), texts::kGameStartsSoon);
     }
-    if (game.SeatMessageCount == 3) {
-        game.SeatMessageCount = 4;
+    if (game.seats.SeatMessageCount == 3) {
+        game.seats.SeatMessageCount = 4;
         game.ButtonLocked[game::kScoreButton] = false;
         game.ButtonLocked[game::kHistoryButton] = false;
     }
@@ -201,7 +197,7 @@ void HandleReadyReport(Client &client, const protocol::ReadyReport &report) {
     if (report.Ready == 1) {
         for (int v = 0; v < game::kSeats; ++v) {
             if (!main("Nid", v).Caption.empty() &&
-                client.game.Hands[static_cast<std::size_t>(v)].LoginId == report.LoginId) {
+                client.game.seats.Hands[static_cast<std::size_t>(v)].LoginId == report.LoginId) {
                 BringToFront(main, "OK", v);
             }
         }
@@ -210,15 +206,16 @@ void HandleReadyReport(Client &client, const protocol::ReadyReport &report) {
 }
 
 void HandleSeatLeft(Client &client, const protocol::SeatLeft &left) {
-    if (left.LoginId == client.game.Hands[0].LoginId) {
+    if (left.LoginId == client.game.seats.Hands[0].LoginId) {
         // The server has taken the local player off the table.
         client.services.desktop.Terminate(0);
     }
     Disarm(client.net.Channels[kStartClock]);
     for (int v = 1; v < game::kSeats; ++v) {
         if (!left.LoginId.empty() &&
-            left.LoginId == client.game.Hands[static_cast<std::size_t>(v)].LoginId) {
-            const std::string nickname = client.net.Players[static_cast<std::size_t>(v)].Nickname;
+            left.LoginId == client.game.seats.Hands[static_cast<std::size_t>(v)].LoginId) {
+            const std::string nickname =
+                client.game.seats.Players[static_cast<std::size_t>(v)].Nickname;
             ClearSeat(client, v);
             table::ShowNotice(
                 client.forms.MainForm("Sysmsg", 0),
@@ -235,8 +232,8 @@ void HandleSeatQuit(Client &client, const protocol::SeatQuit &quit) {
     if (quit.Reason == protocol::SeatQuit::kQuit && quit.SeatMask > 14) {
         return;
     }
-    const int v = game::ViewPosOf(quit.SeatMask & 0x0F, client.game.Hands[0].SeatBit);
-    const std::string nickname = client.net.Players[static_cast<std::size_t>(v)].Nickname;
+    const int v = game::ViewPosOf(quit.SeatMask & 0x0F, client.game.seats.Hands[0].SeatBit);
+    const std::string nickname = client.game.seats.Players[static_cast<std::size_t>(v)].Nickname;
     Disarm(client.net.Channels[kStartClock]);
     client.game.GameInProgress = false;
 
@@ -246,10 +243,10 @@ void HandleSeatQuit(Client &client, const protocol::SeatQuit &quit) {
             table::ShowNotice(
                 client.forms.MainForm("Sysmsg", 0),
                 nickname + texts::kQuitTheGame + Clock(client.services.clock.LocalTime()));
-            cards::ShowRecordsWindow(client);
+            records::ShowRecordsWindow(client);
             PauseThen(client, [&client, nickname] {
                 PlaceOtherExit(client, texts::kPlayer + nickname + texts::kQuitGameOver);
-                ReturnToLobby(client);
+                game::ReturnToLobby(client);
                 EndSpectating(client);
             });
             return;
@@ -268,7 +265,7 @@ void HandleSeatQuit(Client &client, const protocol::SeatQuit &quit) {
     client.forms.Score.Visible = true;
     PauseThen(client, [&client, notice] {
         PlaceOtherExit(client, notice);
-        ReturnToLobby(client);
+        game::ReturnToLobby(client);
         EndSpectating(client);
     });
 }
@@ -276,14 +273,14 @@ void HandleSeatQuit(Client &client, const protocol::SeatQuit &quit) {
 void HandleRemoved(Client &client, const protocol::Removed &removed) {
     auto rest = [&client, reason = removed.Reason] {
         PlaceOtherExit(client, reason);
-        ReturnToLobby(client);
+        game::ReturnToLobby(client);
         for (int v = 0; v < game::kSeats; ++v) {
             client.forms.Hero("sunScore", v).Caption.clear();
         }
-        client.game.RunTotals = {};
+        client.game.seats.RunTotals = {};
     };
     if (client.forms.MainForm.State != platform::WindowState::Minimised) {
-        cards::ShowRecordsWindow(client);
+        records::ShowRecordsWindow(client);
         PauseThen(client, rest);
     } else {
         rest();
@@ -291,12 +288,12 @@ void HandleRemoved(Client &client, const protocol::Removed &removed) {
 }
 
 void SendReady(Client &client) {
-    SendPacket(client, protocol::ReadyOrLeave{client.game.Hands[0].SeatBit, true}.Encode());
+    SendPacket(client, protocol::ReadyOrLeave{client.game.seats.Hands[0].SeatBit, true}.Encode());
 }
 
 void VacatePlayer(Client &client, int viewPos) {
-    PlayerInfo &player = client.net.Players[static_cast<std::size_t>(viewPos)];
-    PlayerInfo vacated;
+    game::PlayerInfo &player = client.game.seats.Players[static_cast<std::size_t>(viewPos)];
+    game::PlayerInfo vacated;
     vacated.Title = player.Title;
     vacated.VoiceCode1 = player.VoiceCode1;
     vacated.VoiceCode2 = player.VoiceCode2;
@@ -311,8 +308,7 @@ void PlaceOtherExit(Client &client, const std::string &text) {
     const auto &buttons = client.table.Pictures.DialogButtonIds;
     table::LoadTablePicture(dialog("imgOK"), buttons, 0);
     table::LoadTablePicture(dialog("imgCancel"), buttons, 2);
-    dialog.Left = main.Left + (main.Width - dialog.Width) / 2;
-    dialog.Top = main.Top + (main.Height - dialog.Height) / 2;
+    platform::CentreOver(dialog, main);
     dialog.Topmost = true;
     dialog.Visible = true;
 }

@@ -1,11 +1,11 @@
 // Queuing Packets and draining them one per tick.
 #include "net/send_queue.h"
 
-#include "cards/game_log.h"
 #include "client/client.h"
 #include "client/texts.h"
 #include "net/protocol/text_fields.h"
 #include "platform/text_codec.h"
+#include "records/game_log.h"
 
 namespace tw::net {
 
@@ -63,7 +63,7 @@ void SendDrainWork(Client &client) {
         !client.net.LoginOutstanding) {
         const protocol::Packet packet = client.net.Send.Take();
         client.services.socket.Send(packet);
-        cards::LogSentPacket(client, packet);
+        records::LogSentPacket(client, packet);
     }
     channel.Ticks = 0;
 }

@@ -42,25 +42,22 @@ void MainForm_Form_Load(Client &client) {
     }
     RestoreLobby(client);
 
-    client.game.TurnTime = 20;
-    client.game.HiddenShortensTurn = false;
+    client.game.clocks.TurnTime = 20;
+    client.game.clocks.HiddenShortensTurn = false;
     table::ChooseTableScale(client);
 
-    for (int channel : kChannelOrder) {
-        Disarm(client.net.Channels[static_cast<std::size_t>(channel)]);
-    }
-    client.net.Channels[kLinkWatch].Ticks = 0;
-    client.game.AwaitingCall = false;
+    DisarmAll(client.net.Channels);
+    client.game.round.AwaitingCall = false;
     client.net.LoginPending = false;
     sound::StartSound(client);
 
     client.net.SilenceCount = 0;
     client.game.TableReset = false;
-    client.game.SeatedCount = 0;
+    client.game.seats.SeatedCount = 0;
     client.game.ReadyPressed = false;
     table::SetUpTable(client);
     cards::LoadCardCounterSetting(client);
-    client.game.GamesPlayed = 0;
+    client.game.seats.GamesPlayed = 0;
 
     const std::string &line = client.services.commandLine;
     if (line.empty()) {
@@ -74,7 +71,7 @@ void MainForm_Form_Load(Client &client) {
     }
     client.net.Command = *parsed;
     ShowLocation(client, parsed->LocationText);
-    client.game.Hands[0].LoginId = parsed->LoginId;
+    client.game.seats.Hands[0].LoginId = parsed->LoginId;
 
     table::ShowNotice(client.forms.MainForm("Sysmsg", 0), texts::kConnecting);
 
@@ -104,11 +101,11 @@ void FinishLoad(Client &client) {
     client.net.Proxy.FinishLoadWhenConnected = false;
     client.forms.MainForm.Visible = true;
     table::PlaceTableControls(client);
-    client.game.Hands[0].SeatBit = 0;
+    client.game.seats.Hands[0].SeatBit = 0;
     client.net.Reconnected = false;
-    client.game.LeaveOnContinue = false;
+    client.game.seats.LeaveOnContinue = false;
     if (client.net.Command.Spectator) {
-        client.game.GamesPlayed = 0;
+        client.game.seats.GamesPlayed = 0;
     }
     ListenToLobby(client);
 }
@@ -122,12 +119,12 @@ void MainForm_Form_Resize(Client &client) {
     main.Top = 0;
     main.Topmost = false;
     MinimizeLobby(client);
-    client.game.HiddenStopsTimeouts = false;
-    client.game.HiddenShortensTurn = false;
+    client.game.clocks.HiddenStopsTimeouts = false;
+    client.game.clocks.HiddenShortensTurn = false;
     // The server's turn time stays in force; restoring the window must not
     // overwrite it.
-    client.game.TurnTime = client.game.LoginTurnTime;
-    client.game.TimeoutCount = 0;
+    client.game.clocks.TurnTime = client.game.clocks.LoginTurnTime;
+    client.game.clocks.TimeoutCount = 0;
 }
 
 void MainForm_Form_Unload(Client &client) {

@@ -1,4 +1,6 @@
-// The ten tick channels advanced by every 50 ms heartbeat.
+// The tick channels advanced by every 50 ms heartbeat: each counts ticks
+// while armed and runs its work once the count reaches its threshold (the
+// table of channels is the pump's).
 #pragma once
 
 #include <array>
@@ -6,15 +8,17 @@
 
 namespace tw::net {
 
+// In the order a tick runs them.
 enum Channel : int {
-    kSendDrain = 0,
-    kReceiveDrain = 1,
-    kLoginSend = 2,
-    kChatBlink = 3,
-    kLinkWatch = 5,
-    kTurnClock = 6,
-    kStartClock = 7,
-    kBubbleTimer = 9,
+    kSendDrain,
+    kReceiveDrain,
+    kLoginSend,
+    kChatBlink,
+    kTurnClock,
+    kStartClock,
+    kLinkWatch,
+    kBubbleTimer,
+    kChannelCount,
 };
 
 struct TickChannel {
@@ -22,36 +26,7 @@ struct TickChannel {
     std::int16_t Ticks = 0;
 };
 
-using TickChannels = std::array<TickChannel, 10>;
-
-// Ticks a channel waits before its work runs.
-constexpr std::int16_t Threshold(int channel) {
-    switch (channel) {
-        case kSendDrain:
-            return 1;
-        case kReceiveDrain:
-            return 2;
-        case kLoginSend:
-            return 4;  // 200 ms after the connect starts
-        case kChatBlink:
-            return 8;
-        case kLinkWatch:
-            return 1;
-        case kTurnClock:
-            return 20;  // one second
-        case kStartClock:
-            return 20;
-        case kBubbleTimer:
-            return 40;
-        default:
-            return 0;
-    }
-}
-
-// The order in which a tick runs the channels.
-inline constexpr std::array<int, 8> kChannelOrder = {kSendDrain, kReceiveDrain, kLoginSend,
-                                                     kChatBlink, kTurnClock,    kStartClock,
-                                                     kLinkWatch, kBubbleTimer};
+using TickChannels = std::array<TickChannel, kChannelCount>;
 
 inline void Arm(TickChannel &channel) {
     channel.Armed = true;
@@ -60,6 +35,14 @@ inline void Arm(TickChannel &channel) {
 
 inline void Disarm(TickChannel &channel) {
     channel.Armed = false;
+}
+
+// Stops every channel; the link watch counts afresh once armed again.
+inline void DisarmAll(TickChannels &channels) {
+    for (TickChannel &channel : channels) {
+        Disarm(channel);
+    }
+    channels[kLinkWatch].Ticks = 0;
 }
 
 }  // namespace tw::net

@@ -192,4 +192,10 @@ private:
     int topZ_ = 0;
 };
 
+// Places a form centred over another (a dialog over the table).
+inline void CentreOver(Form &form, const Form &over) {
+    form.Left = over.Left + (over.Width - form.Width) / 2;
+    form.Top = over.Top + (over.Height - form.Height) / 2;
+}
+
 }  // namespace tw::platform

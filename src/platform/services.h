@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "platform/game_log_files.h"
 #include "platform/socket.h"
 #include "platform/sound_device.h"
 #include "platform/web_panes.h"
@@ -20,6 +21,7 @@ struct Services {
     SoundDevice &sound;
     Desktop &desktop;
     WebPanes &webPanes;
+    GameLogFiles &logFiles;
     // The command line as the game hall passed it, arguments joined by spaces.
     std::string commandLine;
 };

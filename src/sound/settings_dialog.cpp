@@ -46,9 +46,9 @@ bool RowIsOn(const Client &client, int row) {
         case kFunctionSoundsRow:
             return sound.FunctionSoundsOn;
         case kCardCounterRow:
-            return client.cardCounter.On;
+            return client.cards.cardCounter.On;
         default:
-            return sound.Settings.TableBlue;
+            return client.table.TableBlue;
     }
 }
 
@@ -72,7 +72,7 @@ void ShowRowPicture(Client &client, int row) {
 void PaintTable(Client &client) {
     Form &main = client.forms.MainForm;
     Element &pic1 = main("Pic1");
-    const Element &source = main(client.sound.Settings.TableBlue ? "pic4" : "pic3");
+    const Element &source = main(client.table.TableBlue ? "pic4" : "pic3");
     pic1.Picture = source.Picture;
     pic1.Move(0, 0, source.Width, source.Height);
     int lowest = pic1.ZOrder;
@@ -103,10 +103,10 @@ void FlipRow(Client &client, int row) {
             sound.FunctionSoundsOn = !sound.FunctionSoundsOn;
             break;
         case kCardCounterRow:
-            cards::SetCardCounterOn(client, !client.cardCounter.On);
+            cards::SetCardCounterOn(client, !client.cards.cardCounter.On);
             break;
         default:
-            sound.Settings.TableBlue = !sound.Settings.TableBlue;
+            client.table.TableBlue = !client.table.TableBlue;
             PaintTable(client);
             break;
     }

@@ -117,7 +117,7 @@ void PlayVoice(Client &client, int viewPos, std::string_view line) {
     if (viewPos < 0 || viewPos > 2) {
         return;
     }
-    const net::PlayerInfo &player = client.net.Players[static_cast<std::size_t>(viewPos)];
+    const game::PlayerInfo &player = client.game.seats.Players[static_cast<std::size_t>(viewPos)];
     PlayVoice(client,
               Speaker{player.VoiceCode1, player.VoiceCode2, player.Gender, player.VoiceByte}, line);
 }

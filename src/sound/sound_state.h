@@ -18,8 +18,6 @@ struct SettingsDialogState {
     bool Loaded = false;
     // Rows switched since the dialog was last closed; Cancel switches them back.
     std::array<bool, kSettingsRows> Flipped{};
-    // The table is laid with the blue felt instead of the green one.
-    bool TableBlue = false;
 };
 
 struct SoundState {

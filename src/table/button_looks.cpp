@@ -55,7 +55,7 @@ Looks LooksOf(const Client &client, Group group, int i) {
         case Group::Kick: {
             // Only a kick of level 1 has pictures; for the other levels the
             // load fails and the button keeps the picture it has.
-            const int level = client.game.OfferedKick;
+            const int level = client.game.round.OfferedKick;
             return i == 0 ? Entries(pictures.ExtraIds, 2 * level - 2, 2 * level - 1)
                           : Entries(pictures.PlayButtonIds, 6, 7);
         }
@@ -139,7 +139,7 @@ void RestoreButtonLooks(Client &client) {
     if (main("CDjiaodizhu", 0).Visible) {
         RestoreGroup(client, Group::Call);
     }
-    if (main("CDOpration", 0).Visible && client.game.OfferedKick != 0) {
+    if (main("CDOpration", 0).Visible && client.game.round.OfferedKick != 0) {
         RestoreGroup(client, Group::Kick);
     }
     HidePlayerCard(client);

@@ -178,7 +178,8 @@ void ShowChatLine(Client &client, const protocol::ChatLine &chat) {
     if (viewPos == 0) {
         line = texts::kYouSay + chat.Text;
     } else {
-        const net::PlayerInfo &player = client.net.Players[static_cast<std::size_t>(viewPos)];
+        const game::PlayerInfo &player =
+            client.game.seats.Players[static_cast<std::size_t>(viewPos)];
         line = "[" + player.Title + "]" + player.Nickname + texts::kSays + chat.Text;
     }
     // The filter runs over the whole line, nickname included.
@@ -206,6 +207,10 @@ void ChatBlinkWork(Client &client) {
     net::TickChannel &channel = client.net.Channels[net::kChatBlink];
     net::Disarm(channel);
     channel.Ticks = 0;
+}
+
+void ResetTalkWindow(Client &client) {
+    client.forms.Talk("Text1").Lines.clear();
 }
 
 }  // namespace tw::table

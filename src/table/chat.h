@@ -43,5 +43,7 @@ void ShowChatLine(Client &client, const protocol::ChatLine &line);
 
 // The chat channel's work: one step of the chat button's blink.
 void ChatBlinkWork(Client &client);
+// Empties the chat history: the table has closed.
+void ResetTalkWindow(Client &client);
 
 }  // namespace tw::table

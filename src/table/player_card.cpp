@@ -6,7 +6,7 @@
 
 #include "client/client.h"
 #include "client/texts.h"
-#include "game/score_sheet.h"
+#include "game/sheet_lines.h"
 
 namespace tw::table {
 
@@ -34,7 +34,7 @@ void PlaceCard(Client &client, int viewPos) {
     card.Top = main.Top + tableTop + static_cast<int>(top);
 }
 
-void FillCard(Client &client, const net::PlayerInfo &player) {
+void FillCard(Client &client, const game::PlayerInfo &player) {
     platform::Form &card = client.forms.Information;
     const std::string values[kPlayerCardLines] = {
         player.Nickname,
@@ -59,7 +59,7 @@ void Tou_MouseMove(Client &client, int viewPos) {
     if (card.Visible || viewPos < 0 || viewPos >= game::kSeats) {
         return;
     }
-    const net::PlayerInfo &player = client.net.Players[static_cast<std::size_t>(viewPos)];
+    const game::PlayerInfo &player = client.game.seats.Players[static_cast<std::size_t>(viewPos)];
     if (player.Nickname.empty()) {
         return;
     }

@@ -31,6 +31,11 @@ struct TableState {
     // run, its picture in view.
     bool WebBrowser1Failed = false;
     bool WebBrowser2Failed = false;
+    // The pages the two web panes show, as the login result names them.
+    std::string FirstWebAddress;
+    std::string SecondWebAddress;
+    // The table is laid with the blue felt instead of the green one.
+    bool TableBlue = false;
     // The text the next chat Packet carries.
     std::string PendingChatText;
     // The next chat line may go out by Enter; TimerChat sets it again.

@@ -1,12 +1,12 @@
 // The tool buttons and the table's keys.
 #include "table/tool_buttons.h"
 
-#include "cards/game_records.h"
 #include "client/client.h"
 #include "game/score_sheet.h"
 #include "net/leaving.h"
 #include "net/lobby_link.h"
 #include "net/startup.h"
+#include "records/game_records.h"
 #include "sound/settings_dialog.h"
 #include "table/chat.h"
 #include "table/player_card.h"
@@ -44,7 +44,7 @@ void AnNiu_Click(Client &client, int index) {
             ToggleTalk(client);
             break;
         case kContinueButton:
-            if (client.game.LeaveOnContinue) {
+            if (client.game.seats.LeaveOnContinue) {
                 net::LeaveOnContinue_Click(client);
             } else {
                 game::ContinueButton_Click(client);
@@ -60,7 +60,7 @@ void AnNiu_Click(Client &client, int index) {
             ShowOrHideScore(client);
             break;
         case kHistoryButton:
-            cards::ToggleRecordsWindow(client);
+            records::ToggleRecordsWindow(client);
             break;
         case kRulesButton:
             net::OpenInformationPage(client);
@@ -86,10 +86,10 @@ void HideTable(Client &client) {
 
 void BossKey(Client &client) {
     game::GameState &game = client.game;
-    game.HiddenStopsTimeouts = true;
-    game.HiddenShortensTurn = true;
+    game.clocks.HiddenStopsTimeouts = true;
+    game.clocks.HiddenShortensTurn = true;
     // While the table is hidden every turn runs out at once.
-    game.TurnTime = 0;
+    game.clocks.TurnTime = 0;
     table::Forms &forms = client.forms;
     for (platform::Form *window : {&forms.Information, &forms.Talk, &forms.frmExit, &forms.Hero,
                                    &forms.Score, &forms.ChuPai, &forms.frmOtherExit}) {
@@ -104,7 +104,7 @@ void BossKey(Client &client) {
 bool HiddenByBossKey(const Client &client) {
     // The table closes with the flag cleared: a table that was dropped
     // meanwhile is not brought back.
-    return client.game.HiddenStopsTimeouts &&
+    return client.game.clocks.HiddenStopsTimeouts &&
            client.forms.MainForm.State == platform::WindowState::Minimised;
 }
 

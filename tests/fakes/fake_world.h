@@ -6,6 +6,7 @@
 
 #include "fake_clock.h"
 #include "fake_desktop.h"
+#include "fake_game_log_files.h"
 #include "fake_socket.h"
 #include "fake_web_panes.h"
 #include "fake_window_hub.h"
@@ -15,7 +16,7 @@ namespace tw::fakes {
 
 struct FakeWorld {
     platform::Services Services(std::string commandLine = {}) {
-        return {clock, socket, hub, sound, desktop, webPanes, std::move(commandLine)};
+        return {clock, socket, hub, sound, desktop, webPanes, logFiles, std::move(commandLine)};
     }
 
     FakeClock clock;
@@ -24,6 +25,7 @@ struct FakeWorld {
     FakeSoundDevice sound;
     FakeDesktop desktop;
     FakeWebPanes webPanes;
+    FakeGameLogFiles logFiles;
 };
 
 }  // namespace tw::fakes

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "cards/game_records.h"
 #include "client/client.h"
 #include "fake_world.h"
 #include "net/command_line.h"
 #include "net/protocol/session_messages.h"
 #include "net/startup.h"
 #include "platform/window_message_frame.h"
+#include "records/game_records.h"
 #include "table/forms.h"
 
 namespace tw::fuzz {
@@ -257,24 +257,24 @@ void RunClientOnRecordsFile(std::span<const std::uint8_t> data) {
     // The game the file speaks of most: the first byte picks a number.
     const int chosen = data.empty() ? 1 : 1 + data[0] % 4;
     for (int n = 0; n <= 4; ++n) {
-        cards::ReadGameRecord(*client, n == 0 ? chosen : n);
-        for (const int list : cards::kRecordedLists) {
-            if (score("State", list).Lines.size() > cards::kMaxRecordLines) {
+        records::ReadGameRecord(*client, n == 0 ? chosen : n);
+        for (const int list : records::kRecordedLists) {
+            if (score("State", list).Lines.size() > records::kMaxRecordLines) {
                 std::abort();
             }
         }
     }
     // A sheet written into the hostile file comes back as it was.
     const std::vector<std::string> sheet = {"  底分      10", " 炸弹 x2", "", "  合计  -40 ", "|"};
-    for (const int list : cards::kRecordedLists) {
+    for (const int list : records::kRecordedLists) {
         score("State", list).Lines = sheet;
     }
-    cards::WriteGameRecord(*client, chosen);
-    for (const int list : cards::kRecordedLists) {
+    records::WriteGameRecord(*client, chosen);
+    for (const int list : records::kRecordedLists) {
         score("State", list).Lines.clear();
     }
-    cards::ReadGameRecord(*client, chosen);
-    for (const int list : cards::kRecordedLists) {
+    records::ReadGameRecord(*client, chosen);
+    for (const int list : records::kRecordedLists) {
         if (score("State", list).Lines != sheet) {
             std::abort();
         }

@@ -7,7 +7,7 @@
 
 #include "cards/rules/card.h"
 #include "client/client.h"
-#include "game/reset.h"
+#include "game/table_lifecycle.h"
 #include "net/protocol/deal_messages.h"
 
 namespace tw::testing {
@@ -25,7 +25,7 @@ inline protocol::Deal KnownDeal() {
 // returns the packet that deals it KnownDeal's hand.
 inline protocol::Packet FirstSeatDeal(Client &client) {
     game::ResetTable(client);
-    client.game.Hands[0].SeatBit = 1;
+    client.game.seats.Hands[0].SeatBit = 1;
     return KnownDeal().Encode();
 }
 

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         ClientFixture::SetUp();
         StartAndLogIn();
-        client->game.Hands[0].SeatBit = 2;
+        client->game.seats.Hands[0].SeatBit = 2;
         table = std::make_unique<TableView>(client->forms.MainForm);
         view = &table->widget;
         // Keys name the text box that holds the application's focus.

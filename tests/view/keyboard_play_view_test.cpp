@@ -39,7 +39,7 @@ protected:
     // A click on the strip of a hand card that the next card leaves uncovered.
     void ClickCard(int position) {
         view->Sync();
-        const int slot = client->game.Hands[0].Cards[static_cast<std::size_t>(position)].Slot;
+        const int slot = client->game.seats.Hands[0].Cards[static_cast<std::size_t>(position)].Slot;
         const platform::Element &card = client->forms.MainForm("cardImage0", slot);
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier,
                           QPoint(card.Left + card.Width / 10, card.Top + card.Height / 2));
@@ -103,11 +103,11 @@ TEST_F(KeyboardPlayViewTest, TheChatLineKeepsItsKeysAndF2ShowsTheHelp) {
     QTest::keyClicks(edit, "3k h");
     QTest::keyClick(edit, Qt::Key_F2);
     EXPECT_EQ(client->forms.MainForm("Chat").Caption, "3k h");
-    for (int k = 0; k < client->game.Hands[0].CardCount; ++k) {
-        EXPECT_FALSE(IsRaised(client->game.Hands[0].Cards[static_cast<std::size_t>(k)].Slot));
+    for (int k = 0; k < client->game.seats.Hands[0].CardCount; ++k) {
+        EXPECT_FALSE(IsRaised(client->game.seats.Hands[0].Cards[static_cast<std::size_t>(k)].Slot));
     }
     EXPECT_FALSE(Main("KeyHelp").Visible);
-    EXPECT_TRUE(client->game.MyTurn);
+    EXPECT_TRUE(client->game.round.MyTurn);
 
     view->setFocus();
     QTest::keyClick(view, Qt::Key_F2);

@@ -43,7 +43,7 @@ protected:
     // A click on the strip of a hand card that the next card leaves uncovered.
     void ClickCard(int position, Qt::MouseButton button = Qt::LeftButton) {
         view->Sync();
-        const int slot = client->game.Hands[0].Cards[static_cast<std::size_t>(position)].Slot;
+        const int slot = client->game.seats.Hands[0].Cards[static_cast<std::size_t>(position)].Slot;
         const platform::Element &card = client->forms.MainForm("cardImage0", slot);
         QTest::mouseClick(view.get(), button, Qt::NoModifier,
                           QPoint(card.Left + card.Width / 10, card.Top + card.Height / 2));
@@ -76,7 +76,7 @@ TEST_F(PlayTurnViewTest, CardsRaisedByClicksArePlayedWithThePlayButton) {
     EXPECT_EQ(sent[0].Kind, 2);
     EXPECT_EQ(sent[0].CardIds[0], 16);
     EXPECT_EQ(sent[0].CardIds[1], 17);
-    EXPECT_EQ(client->game.Hands[0].CardCount, 2);
+    EXPECT_EQ(client->game.seats.Hands[0].CardCount, 2);
     EXPECT_FALSE(Main("Operation", 0).Visible);
 }
 
@@ -159,7 +159,7 @@ TEST_F(PlayTurnViewTest, AReadingOnPageTwoIsPicked) {
     EXPECT_EQ(sent[0].Kind, 3);
     EXPECT_EQ(sent[0].Count, 5);
     EXPECT_EQ(sent[0].CardIds[0], 16);
-    EXPECT_EQ(client->game.Hands[0].CardCount, 0);
+    EXPECT_EQ(client->game.seats.Hands[0].CardCount, 0);
 }
 
 }  // namespace

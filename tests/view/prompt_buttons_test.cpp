@@ -55,7 +55,7 @@ TEST_F(PromptButtonsTest, CallAndGiveUpAnswerOnceAndClose) {
         ask.Prompt = protocol::CallStage::kAsk;
         Deliver(ask.Encode());
         Ticks(2);
-        ASSERT_TRUE(client->game.AwaitingCall);
+        ASSERT_TRUE(client->game.round.AwaitingCall);
         Press("CDjiaodizhu", index);
         const auto packets = SentPackets();
         ASSERT_EQ(packets.size(), 1u);
@@ -112,7 +112,7 @@ TEST_F(PromptButtonsTest, KickAndDeclineAnswerTheOffer) {
         EXPECT_EQ(protocol::KickAnswer::Decode(packets[0]).Answer, wanted[index]);
         EXPECT_FALSE(Shown("CDOpration", 0));
         EXPECT_FALSE(Shown("CDOpration", 1));
-        EXPECT_EQ(client->game.OfferedKick, 0);
+        EXPECT_EQ(client->game.round.OfferedKick, 0);
         Ticks(20 * 15);
         EXPECT_TRUE(SentPackets().empty());
     }

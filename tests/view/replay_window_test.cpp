@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <set>
 
-#include "cards/game_log.h"
 #include "net/protocol/seat_messages.h"
 #include "qt_test_support.h"
+#include "records/game_log.h"
 #include "stage_fixture.h"
 
 namespace tw::testing {
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(ReplayWindowTest, PaintsTheLoggedTableAndWalksItsSteps) {
     StartAndLogIn();
-    client->gameLog.Folder = cards::GameLogFolder(state_);
+    client->records.Log.Folder = records::GameLogFolder(state_);
     const platform::GbkCodec serverGbk;
     for (const std::uint8_t mask : {1, 2, 4}) {
         protocol::SeatTaken seat;
@@ -74,15 +74,16 @@ TEST_F(ReplayWindowTest, PaintsTheLoggedTableAndWalksItsSteps) {
     }
     Receive(Deal(2));
     Receive(CallMessage(1, protocol::CallStage::kAsk));
-    const std::vector<std::string> logs = cards::ListGameLogs(client->gameLog.Folder);
+    const std::vector<std::string> logs =
+        records::ListGameLogs(logFiles, client->records.Log.Folder);
     ASSERT_EQ(logs.size(), 1u);
-    std::optional<cards::GameLog> log = cards::ReadGameLog(logs.front());
+    std::optional<records::GameLog> log = records::ReadGameLog(logFiles, logs.front());
     ASSERT_TRUE(log.has_value());
 
-    cards::ReplayOptions options;
+    records::ReplayOptions options;
     options.Screen = {1024, 768};
     options.ConfigFolder = state_ + "/config";
-    cards::Replay replay(std::move(*log), std::move(options));
+    records::Replay replay(std::move(*log), std::move(options));
     const int steps = static_cast<int>(replay.Steps().size());
     ASSERT_GE(steps, 2);
     app::ReplayWindow window(replay, 1.0, 1.0);

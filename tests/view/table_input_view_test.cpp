@@ -53,7 +53,7 @@ TEST_F(TableInputViewTest, ButtonsLightUpUnderThePointerAndTheFeltPutsThemOut) {
 }
 
 TEST_F(TableInputViewTest, AFaceShowsThePlayerCardUntilThePointerLeavesForTheFelt) {
-    client->net.Players[1].Nickname = "东家";
+    client->game.seats.Players[1].Nickname = "东家";
     PointAt("Tou", 1);
     EXPECT_TRUE(client->forms.Information.Visible);
     EXPECT_EQ(client->forms.Information("Inf", 0).Caption, "东家");
@@ -77,7 +77,7 @@ TEST_F(TableInputViewTest, F1WorksInTheChatLineWhereEscBelongsToTheLine) {
     QTest::keyClick(edit, Qt::Key_F1);
     EXPECT_EQ(client->forms.MainForm.State, platform::WindowState::Minimised);
     EXPECT_EQ(LobbyCommands(platform::kCommandMinimise), 1);
-    EXPECT_TRUE(client->game.HiddenStopsTimeouts);
+    EXPECT_TRUE(client->game.clocks.HiddenStopsTimeouts);
 }
 
 }  // namespace

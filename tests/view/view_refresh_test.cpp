@@ -55,7 +55,7 @@ protected:
 TEST_F(ViewRefreshTest, IdleTicksTouchNoElementAndPaintNothing) {
     // A speech bubble arms the timer that hides it; it stays armed for good.
     game::ShowSpeechBubble(*client, 1, kBubblePicture);
-    client->game.LastSpeaker = 1;
+    client->game.round.LastSpeaker = 1;
     game::ArmBubbleTimer(*client);
     Seconds(3);
     ASSERT_FALSE(client->forms.MainForm("Speak", 1).Visible);

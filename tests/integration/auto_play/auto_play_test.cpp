@@ -70,7 +70,7 @@ TEST_P(AutoPlayGamesTest, AutoPlayPlaysWholeGamesWithNothingRefused) {
     tw::platform::Form &main = client.forms.MainForm;
     // The button as the view reports a click on it.
     main.Events.Click(main("AutoPlayButton"));
-    ASSERT_TRUE(client.autoPlay.On);
+    ASSERT_TRUE(client.cards.autoPlay.On);
 
     const QRegularExpression over("^table \\d+: game (\\d+) over");
     int continued = 0;
@@ -97,7 +97,7 @@ TEST_P(AutoPlayGamesTest, AutoPlayPlaysWholeGamesWithNothingRefused) {
             main.Events.Click(main("AnNiu", tw::game::kContinueButton));
             ++continued;
         }
-        EXPECT_TRUE(client.autoPlay.On) << "auto-play stopped after game " << continued + 1;
+        EXPECT_TRUE(client.cards.autoPlay.On) << "auto-play stopped after game " << continued + 1;
     }
     EXPECT_TRUE(main("AutoPlaySign").Visible);
     run.reset();

@@ -39,7 +39,6 @@
 #include <vector>
 
 #include "app/table_windows.h"
-#include "cards/game_records.h"
 #include "cards/reading_dialog.h"
 #include "cards/rules/compare.h"
 #include "cards/rules/hint.h"
@@ -51,6 +50,7 @@
 #include "game/landlord.h"
 #include "in_process_client.h"
 #include "qt_test_support.h"
+#include "records/game_records.h"
 #include "server_run.h"
 #include "table/forms.h"
 
@@ -195,26 +195,28 @@ std::string Summary(const Uses &uses) {
 using Hand = std::vector<rules::CardCode>;
 
 int WildRank(const tw::game::GameState &game) {
-    return game.WildCard < 0 ? 0 : rules::RankOf(static_cast<rules::CardCode>(game.WildCard));
+    return game.round.WildCard < 0
+               ? 0
+               : rules::RankOf(static_cast<rules::CardCode>(game.round.WildCard));
 }
 
 // Whether a reading of n cards may go on the table as it stands.
 bool IsLegal(const tw::game::GameState &game, const rules::Reading &reading, int n) {
     std::array<std::int16_t, rules::kMaxCards> mine{};
     std::copy_n(reading.begin() + rules::kFirstRankEntry, n, mine.begin());
-    std::array<std::int16_t, rules::kMaxCards> last = game.LastPlayRanks;
-    const int lastCount = std::clamp<int>(game.LastPlayCount, 0, rules::kMaxCards);
+    std::array<std::int16_t, rules::kMaxCards> last = game.round.LastPlayRanks;
+    const int lastCount = std::clamp<int>(game.round.LastPlayCount, 0, rules::kMaxCards);
     return rules::IsLegalReading(std::span(mine.data(), static_cast<std::size_t>(n)),
                                  rules::KindOf(reading),
                                  std::span(last.data(), static_cast<std::size_t>(lastCount)),
-                                 static_cast<rules::PlayKind>(game.LastPlayKind));
+                                 static_cast<rules::PlayKind>(game.round.LastPlayKind));
 }
 
 // The lists of the score window that a sheet fills and its record keeps.
 using ScoreLists = std::vector<std::vector<std::string>>;
 ScoreLists RecordedLists(tw::Client &client) {
     ScoreLists lists;
-    for (const int index : tw::cards::kRecordedLists) {
+    for (const int index : tw::records::kRecordedLists) {
         lists.push_back(client.forms.Score("State", index).Lines);
     }
     return lists;
@@ -223,7 +225,7 @@ ScoreLists RecordedLists(tw::Client &client) {
 // Opens the records window and clicks the line of game `game` (from 1) in
 // its list of game numbers, as a person would.
 void ClickRecordedGame(tw::Client &client, FormView &hero, int game) {
-    tw::cards::ShowRecordsWindow(client);
+    tw::records::ShowRecordsWindow(client);
     hero.Sync();
     const Element &numbers = client.forms.Hero("Num");
     QFont font = hero.font();
@@ -313,7 +315,7 @@ public:
             return;
         }
         if (SheetWaiting()) {
-            sheetCounts_.push_back(client_.game.Hands[0].CardCount);
+            sheetCounts_.push_back(client_.game.seats.Hands[0].CardCount);
             sheetLists_.push_back(RecordedLists(client_));
             ++uses_.Sheets;
             Click(main("AnNiu", tw::game::kContinueButton));
@@ -360,10 +362,11 @@ private:
     bool KickOffer() { return client_.forms.MainForm("CDOpration", tw::game::kMakeKick).Visible; }
     bool PlayTurn() {
         const tw::game::GameState &game = client_.game;
-        if (!game.MyTurn) {
+        if (!game.round.MyTurn) {
             plan_.reset();
         }
-        return game.MyTurn && game.AwaitingMyPlay && client_.forms.MainForm("Operation", 0).Visible;
+        return game.round.MyTurn && game.round.AwaitingMyPlay &&
+               client_.forms.MainForm("Operation", 0).Visible;
     }
     bool SheetWaiting() {
         const tw::game::GameState &game = client_.game;
@@ -447,7 +450,7 @@ private:
     // --- the hand
 
     Hand HandCodes() const {
-        const tw::game::HandRecord &hand = client_.game.Hands[0];
+        const tw::game::HandRecord &hand = client_.game.seats.Hands[0];
         Hand codes;
         for (int k = 0; k < std::clamp<int>(hand.CardCount, 0, rules::kMaxCards); ++k) {
             codes.push_back(hand.Cards[static_cast<std::size_t>(k)].Code);
@@ -455,7 +458,7 @@ private:
         return codes;
     }
     Element &CardAt(int position) {
-        const int slot = client_.game.Hands[0].Cards[static_cast<std::size_t>(position)].Slot;
+        const int slot = client_.game.seats.Hands[0].Cards[static_cast<std::size_t>(position)].Slot;
         return client_.forms.MainForm("cardImage0", slot);
     }
     bool IsRaised(int position) { return CardAt(position).Top < client_.game.HandTop; }
@@ -478,16 +481,17 @@ private:
     rules::HintTable Hints(const Hand &hand) const {
         const tw::game::GameState &game = client_.game;
         rules::HintTable hints;
-        const int lastCount = std::clamp<int>(game.LastPlayCount, 0, rules::kMaxCards);
-        rules::BuildHints(static_cast<rules::PlayKind>(game.LastPlayKind),
-                          std::span(game.LastPlayRanks.data(), static_cast<std::size_t>(lastCount)),
-                          hand, WildRank(game), hints);
+        const int lastCount = std::clamp<int>(game.round.LastPlayCount, 0, rules::kMaxCards);
+        rules::BuildHints(
+            static_cast<rules::PlayKind>(game.round.LastPlayKind),
+            std::span(game.round.LastPlayRanks.data(), static_cast<std::size_t>(lastCount)), hand,
+            WildRank(game), hints);
         return hints;
     }
 
     std::vector<int> HintPositions(const Hand &hand, const rules::Reading &candidate) const {
         const rules::HintPress press =
-            rules::CardsRaisedByHint(candidate, client_.game.LastPlayCount, hand);
+            rules::CardsRaisedByHint(candidate, client_.game.round.LastPlayCount, hand);
         return std::vector<int>(press.positions.begin(), press.positions.begin() + press.count);
     }
 
@@ -515,8 +519,8 @@ private:
             ranks.push_back(positions);
         }
         std::shuffle(ranks.begin(), ranks.end(), random_);
-        const rules::RecogniseContext context{static_cast<rules::PlayKind>(game.LastPlayKind),
-                                              game.WildCardCount, WildRank(game)};
+        const rules::RecogniseContext context{static_cast<rules::PlayKind>(game.round.LastPlayKind),
+                                              game.round.WildCardCount, WildRank(game)};
         std::optional<Plan> found;
         int budget = kSearchBudget;
         std::vector<int> chosen;
@@ -610,8 +614,9 @@ private:
             // Three of a rank alone is no play.
             const tw::game::GameState &game = client_.game;
             rules::ReadingTable readings;
-            if (rules::RecognisePlay({rules::PlayKind::None, game.WildCardCount, WildRank(game)},
-                                     SelectionOf(hand, plan.Positions), readings) == 0) {
+            if (rules::RecognisePlay(
+                    {rules::PlayKind::None, game.round.WildCardCount, WildRank(game)},
+                    SelectionOf(hand, plan.Positions), readings) == 0) {
                 plan.Positions.assign(1, p);
             }
         } else {
@@ -622,7 +627,7 @@ private:
 
     Plan MakePlan() {
         const Hand hand = HandCodes();
-        const bool following = client_.game.LastPlayKind != 0;
+        const bool following = client_.game.round.LastPlayKind != 0;
         const bool wantSecondPage = uses_.SecondPage == 0;
         std::optional<Plan> plan;
         if (std::optional<Plan> several = SeveralReadings(hand, wantSecondPage)) {
@@ -652,7 +657,7 @@ private:
             plan = Lead(hand);
         }
         plan->RightClick = uses_.RightClicks == 0 || Coin(0.4);
-        plan->CountBefore = client_.game.Hands[0].CardCount;
+        plan->CountBefore = client_.game.seats.Hands[0].CardCount;
         return *plan;
     }
 
@@ -687,7 +692,7 @@ private:
         }
         if (plan.Kind != Move::Hint) {
             // Raise exactly the planned cards, one click at a time.
-            const int count = client_.game.Hands[0].CardCount;
+            const int count = client_.game.seats.Hands[0].CardCount;
             for (int p = 0; p < count; ++p) {
                 const bool wanted = std::find(plan.Positions.begin(), plan.Positions.end(), p) !=
                                     plan.Positions.end();
@@ -705,8 +710,8 @@ private:
         }
         plan.Played = true;
         played_ = static_cast<int>(std::count_if(
-            client_.game.Hands[0].Cards.begin(),
-            client_.game.Hands[0].Cards.begin() + client_.game.Hands[0].CardCount,
+            client_.game.seats.Hands[0].Cards.begin(),
+            client_.game.seats.Hands[0].Cards.begin() + client_.game.seats.Hands[0].CardCount,
             [this](const tw::game::CardSlot &card) {
                 return client_.forms.MainForm("cardImage0", card.Slot).Top < client_.game.HandTop;
             }));
@@ -716,7 +721,7 @@ private:
         if (plan.RightClick) {
             ++uses_.RightClicks;
             // Any card of the hand: the raised ones are played.
-            Click(CardAt(Below(static_cast<std::size_t>(client_.game.Hands[0].CardCount))),
+            Click(CardAt(Below(static_cast<std::size_t>(client_.game.seats.Hands[0].CardCount))),
                   Qt::RightButton);
         } else {
             ++uses_.PlayButton;
@@ -732,7 +737,7 @@ private:
     }
 
     void PickReading() {
-        const tw::cards::PlaySubmissionState &submission = client_.plays.Submission;
+        const tw::cards::PlaySubmissionState &submission = client_.cards.plays.Submission;
         const int count = submission.Readings.count;
         Form &dialog = client_.forms.frmSelect;
         if (!plan_ || !plan_->Played || count < 2) {
@@ -783,11 +788,11 @@ private:
     void ExpectTurnClosed(int cardsPlayed) {
         const tw::game::GameState &game = client_.game;
         const int expected = plan_ ? plan_->CountBefore - cardsPlayed : -1;
-        if (game.MyTurn || game.AwaitingMyPlay) {
+        if (game.round.MyTurn || game.round.AwaitingMyPlay) {
             Fault(NoticeShown() ? "the illegal-play notice came up for the answer"
                                 : "the play turn is still open after its answer");
-        } else if (plan_ && game.Hands[0].CardCount != expected) {
-            Fault("the hand holds " + std::to_string(game.Hands[0].CardCount) +
+        } else if (plan_ && game.seats.Hands[0].CardCount != expected) {
+            Fault("the hand holds " + std::to_string(game.seats.Hands[0].CardCount) +
                   " cards after playing " + std::to_string(cardsPlayed) + " of " +
                   std::to_string(plan_->CountBefore));
         }
@@ -800,9 +805,9 @@ private:
         for (const rules::CardCode card : HandCodes()) {
             state += " " + std::to_string(rules::RankOf(card)) + (rules::IsWild(card) ? "w" : "");
         }
-        state += "\n  table: kind " + std::to_string(game.LastPlayKind) + ", ranks";
-        for (int k = 0; k < std::clamp<int>(game.LastPlayCount, 0, rules::kMaxCards); ++k) {
-            state += " " + std::to_string(game.LastPlayRanks[static_cast<std::size_t>(k)]);
+        state += "\n  table: kind " + std::to_string(game.round.LastPlayKind) + ", ranks";
+        for (int k = 0; k < std::clamp<int>(game.round.LastPlayCount, 0, rules::kMaxCards); ++k) {
+            state += " " + std::to_string(game.round.LastPlayRanks[static_cast<std::size_t>(k)]);
         }
         if (plan_) {
             static constexpr std::array kMoves = {"pass", "hint", "raise", "reading"};

@@ -5,7 +5,7 @@
 // logs as it goes. The table it showed after every heartbeat that handled a
 // Packet is kept; the replay of each log must show the same table at each of
 // its steps, forwards and again backwards.
-#include "cards/replay.h"
+#include "records/replay.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "cards/auto_play.h"
-#include "cards/game_log.h"
 #include "client/client.h"
 #include "game/game_state.h"
 #include "in_process_client.h"
 #include "net/pump.h"
 #include "qt_test_support.h"
+#include "records/game_log.h"
 #include "server_run.h"
 #include "table/forms.h"
 
@@ -146,17 +146,17 @@ TEST_P(ReplayGamesTest, EachStepShowsTheTableTheLiveGameShowed) {
 
     auto run = std::make_unique<tw::testing::InProcessClient>(kLoginId, *server.Port());
     tw::Client &client = run->client;
-    const std::string folder = tw::cards::GameLogFolder(run->services.desktop.StateFolder());
-    client.gameLog.Folder = folder;
+    const std::string folder = tw::records::GameLogFolder(run->services.desktop.StateFolder());
+    client.records.Log.Folder = folder;
     // The live table after each heartbeat that handled a Packet of a log,
     // by log (its path) and record.
     std::map<std::string, std::map<std::size_t, std::vector<Shown>>> live;
     client.timers.TimerBong = run->services.clock.CreateTimer(50ms, [&client, &live] {
-        const std::uint32_t before = client.gameLog.Written;
-        const std::string path = client.gameLog.Path;
+        const std::uint32_t before = client.records.Log.Written;
+        const std::string path = client.records.Log.Path;
         tw::net::TimerBong_Timer(client);
         // A Packet is handled last in its tick: the tick's last record.
-        const tw::cards::GameLogState &log = client.gameLog;
+        const tw::records::GameLogState &log = client.records.Log;
         if (log.Written > 0 && (log.Path != path || log.Written > before)) {
             live[log.Path][log.Written - 1] = Table(client.forms.MainForm);
         }
@@ -164,7 +164,7 @@ TEST_P(ReplayGamesTest, EachStepShowsTheTableTheLiveGameShowed) {
     ASSERT_TRUE(run->Start("replay_tests"));
     Form &main = client.forms.MainForm;
     main.Events.Click(main("AutoPlayButton"));
-    ASSERT_TRUE(client.autoPlay.On);
+    ASSERT_TRUE(client.cards.autoPlay.On);
 
     const QRegularExpression over("^table \\d+: game (\\d+) over");
     while (static_cast<int>(server.CountOf(over)) < kGames) {
@@ -178,7 +178,8 @@ TEST_P(ReplayGamesTest, EachStepShowsTheTableTheLiveGameShowed) {
             << server.Transcript();
         ASSERT_FALSE(server.Ended()) << server.Transcript();
         // The sheet's Packet reaches the client after the server's line.
-        ASSERT_TRUE(tw::testing::RunUntil([&] { return !client.gameLog.File; }, kQuietGuard));
+        ASSERT_TRUE(tw::testing::RunUntil([&] { return !client.services.logFiles.Writing(); },
+                                          kQuietGuard));
         if (static_cast<int>(server.CountOf(over)) < kGames) {
             ASSERT_TRUE(tw::testing::RunUntil(
                 [&] {
@@ -189,22 +190,23 @@ TEST_P(ReplayGamesTest, EachStepShowsTheTableTheLiveGameShowed) {
             main.Events.Click(main("AnNiu", tw::game::kContinueButton));
         }
     }
-    tw::cards::ReplayOptions options;
+    tw::records::ReplayOptions options;
     options.Screen = run->services.desktop.Screen();
     options.ConfigFolder = run->services.desktop.ConfigFolder();
     options.ShowHands = false;
     run.reset();
 
-    const std::vector<std::string> logs = tw::cards::ListGameLogs(folder);
+    tw::platform::DiskGameLogFiles logFiles;
+    const std::vector<std::string> logs = tw::records::ListGameLogs(logFiles, folder);
     ASSERT_EQ(logs.size(), static_cast<std::size_t>(kGames));
     for (const std::string &path : logs) {
         SCOPED_TRACE(path);
-        const std::optional<tw::cards::GameLog> log = tw::cards::ReadGameLog(path);
+        const std::optional<tw::records::GameLog> log = tw::records::ReadGameLog(logFiles, path);
         ASSERT_TRUE(log);
         EXPECT_FALSE(log->Damage);
         ASSERT_TRUE(live.count(path));
         const auto &shown = live.at(path);
-        tw::cards::Replay replay(*log, options);
+        tw::records::Replay replay(*log, options);
         EXPECT_FALSE(replay.Diverged());
         const int steps = static_cast<int>(replay.Steps().size());
         // A whole game: the deal, the landlord stage, dozens of plays, the sheet.

@@ -23,7 +23,7 @@ using protocol::PointsBidding;
 class AutoPlayTest : public TurnFixture {
 protected:
     void PressButton() { Click("AutoPlayButton", -1); }
-    bool On() const { return client->autoPlay.On; }
+    bool On() const { return client->cards.autoPlay.On; }
     // The answers to prompts sent since the last call (the keep-alive left
     // out), after the ticks that write them.
     std::vector<protocol::Packet> Answers() {
@@ -47,7 +47,7 @@ protected:
     // Dealt, with this hand in cardImage0(0..) from the left, all lowered.
     void HandOf(const std::vector<rules::CardCode> &cards) {
         Hand({});
-        game::HandRecord &hand = client->game.Hands[0];
+        game::HandRecord &hand = client->game.seats.Hands[0];
         for (rules::CardCode code : cards) {
             const int slot = hand.CardCount++;
             hand.Cards[static_cast<std::size_t>(slot)] = {code, static_cast<std::int16_t>(slot)};
@@ -151,8 +151,8 @@ TEST_F(AutoPlayTest, APlayTurnGetsTheFirstHintALeadTheLowestCardsOrAPass) {
         PressButton();
         MyTurn(row.lastKind, {});
         game::GameState &game = client->game;
-        game.LastPlayCount = static_cast<std::int16_t>(row.lastRanks.size());
-        std::copy(row.lastRanks.begin(), row.lastRanks.end(), game.LastPlayRanks.begin());
+        game.round.LastPlayCount = static_cast<std::int16_t>(row.lastRanks.size());
+        std::copy(row.lastRanks.begin(), row.lastRanks.end(), game.round.LastPlayRanks.begin());
         Ticks(15);
         EXPECT_TRUE(Plays().empty()) << "answered before a second had passed";
         Ticks(6);
@@ -194,7 +194,7 @@ TEST_F(AutoPlayTest, APressOnTheTableTakesTheSeatBackBeforeTheAnswerLeaves) {
     Ticks(60);
     EXPECT_TRUE(Plays().empty());
     // The turn clock answers its own way when it runs out.
-    Seconds(client->game.TurnTime + 1);
+    Seconds(client->game.clocks.TurnTime + 1);
     const std::vector<protocol::PlayRequest> plays = Plays();
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_TRUE(plays[0].IsPass);

@@ -68,7 +68,7 @@ protected:
     }
 
     void Compare(const server::TableGame &table, int localSeat) {
-        const cards::CardCounter &counter = client->cardCounter.Count;
+        const cards::CardCounter &counter = client->cards.cardCounter.Count;
         if (!counter.Counting) {
             return;  // between a redeal's reset and its deal
         }
@@ -77,7 +77,7 @@ protected:
         Figures shown{};
         // Before the wild cards are turned over the panel counts them
         // under their own rank.
-        const bool wildShown = client->game.BottomCardsAdded;
+        const bool wildShown = client->game.round.BottomCardsAdded;
         for (int cell = 0; cell < cards::kCounterRanks; ++cell) {
             const int rank = rules::kLowestRank + cell;
             shown[static_cast<std::size_t>(cell)] = cards::UnseenOfRank(counter, rank);
@@ -99,8 +99,8 @@ protected:
     void PlayGame(const GameCase &game) {
         StartAndLogIn();
         game::ResetTable(*client);
-        client->game.Hands[0].SeatBit = server::SeatMask(game.localSeat);
-        client->cardCounter.On = true;
+        client->game.seats.Hands[0].SeatBit = server::SeatMask(game.localSeat);
+        client->cards.cardCounter.On = true;
 
         server::GameRules rules;
         rules.Stage = game.stage;

@@ -218,23 +218,23 @@ protected:
 
 TEST_F(CardCounterPanelTest, OffByDefaultSwitchedInTheSettingsDialogAndRemembered) {
     Dealt();
-    EXPECT_FALSE(client->cardCounter.On);
+    EXPECT_FALSE(client->cards.cardCounter.On);
     EXPECT_FALSE(PanelShown());
     // Counted all the same, so that it shows at once when switched on.
-    EXPECT_TRUE(client->cardCounter.Count.Counting);
+    EXPECT_TRUE(client->cards.cardCounter.Count.Counting);
 
     sound::ToggleSettingsDialog(*client);
     platform::Element &row = client->forms.VosSet("Command2", sound::kCardCounterRow);
     EXPECT_TRUE(row.Visible);
     EXPECT_EQ(row.Picture, 175);  // 开启: a press switches it on
     SettingsRow();
-    EXPECT_TRUE(client->cardCounter.On);
+    EXPECT_TRUE(client->cards.cardCounter.On);
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(row.Picture, 174);  // 关闭
     EXPECT_EQ(Stored(), "1");
     // Cancel switches it back, and that is remembered too.
     SettingsButton(sound::kCancelButton);
-    EXPECT_FALSE(client->cardCounter.On);
+    EXPECT_FALSE(client->cards.cardCounter.On);
     EXPECT_FALSE(PanelShown());
     EXPECT_EQ(Stored(), "0");
 
@@ -245,14 +245,14 @@ TEST_F(CardCounterPanelTest, OffByDefaultSwitchedInTheSettingsDialogAndRemembere
 
     // The next run starts with it on, and shows it from its first deal.
     Dealt();
-    EXPECT_TRUE(client->cardCounter.On);
+    EXPECT_TRUE(client->cards.cardCounter.On);
     EXPECT_TRUE(PanelShown());
     sound::ToggleSettingsDialog(*client);
     SettingsRow();
     SettingsButton(sound::kOkButton);
     EXPECT_FALSE(PanelShown());
     StartAndLogIn();
-    EXPECT_FALSE(client->cardCounter.On);
+    EXPECT_FALSE(client->cards.cardCounter.On);
 }
 
 TEST_F(CardCounterPanelTest, ASwitchThatCannotBeStoredStillWorks) {

@@ -33,7 +33,7 @@ TEST_F(HintTest, PressesRaiseTheCandidatesInTurnAndStartOver) {
         EXPECT_EQ(Played(), std::vector<std::string>{"sys110.wav"});
     }
     EXPECT_TRUE(SentPlays().empty());
-    EXPECT_TRUE(client->game.MyTurn);
+    EXPECT_TRUE(client->game.round.MyTurn);
 
     // The raised candidate plays with the play button.
     Click("Operation", 0);
@@ -111,7 +111,7 @@ TEST_F(HintTest, OnALeadTheHintOnlySounds) {
     EXPECT_TRUE(Changed(before, Snapshot()).empty());
     EXPECT_EQ(Played(), std::vector<std::string>{"sys110.wav"});
     EXPECT_TRUE(SentPlays().empty());
-    EXPECT_TRUE(client->game.MyTurn);
+    EXPECT_TRUE(client->game.round.MyTurn);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ protected:
     // The ids of the raised cards in hand order.
     std::vector<int> RaisedIds() {
         std::vector<int> ids;
-        const game::HandRecord &hand = client->game.Hands[0];
+        const game::HandRecord &hand = client->game.seats.Hands[0];
         for (int k = 0; k < hand.CardCount; ++k) {
             const game::CardSlot &card = hand.Cards[static_cast<std::size_t>(k)];
             if (IsRaised(card.Slot)) {
@@ -149,8 +149,8 @@ TEST_F(KeyboardPlayTest, EnterAndSpaceSendWhatThePlayAndPassButtonsSend) {
             if (row.myTurn) {
                 MyTurn(row.kind, {});
                 game::GameState &game = client->game;
-                game.LastPlayCount = static_cast<std::int16_t>(row.ranks.size());
-                std::copy(row.ranks.begin(), row.ranks.end(), game.LastPlayRanks.begin());
+                game.round.LastPlayCount = static_cast<std::int16_t>(row.ranks.size());
+                std::copy(row.ranks.begin(), row.ranks.end(), game.round.LastPlayRanks.begin());
             }
             if (byKey) {
                 Type(row.keys);
@@ -244,7 +244,7 @@ TEST_F(KeyboardPlayTest, TheKeysRestWhereTheMouseCouldNotActOrTheChatHasThem) {
         EXPECT_EQ(HandIds()[0], 0);  // not sorted
         EXPECT_FALSE(Main("KeyHelp").Visible);
         EXPECT_TRUE(SentRaw().empty());
-        EXPECT_TRUE(client->game.MyTurn);
+        EXPECT_TRUE(client->game.round.MyTurn);
     }
 }
 

@@ -36,7 +36,7 @@ protected:
     }
     std::vector<std::uint8_t> HandCodes() const {
         std::vector<std::uint8_t> ids;
-        const game::HandRecord &hand = client->game.Hands[0];
+        const game::HandRecord &hand = client->game.seats.Hands[0];
         for (int p = 0; p < hand.CardCount; ++p) {
             ids.push_back(static_cast<std::uint8_t>(
                 rules::CardIdOf(hand.Cards[static_cast<std::size_t>(p)].Code)));
@@ -50,7 +50,7 @@ TEST_F(PlayAcrossReconnectTest, AQueuedPlayIsTheFirstPacketAfterTheReconnectPack
     Hand({Card(16), Card(40), Card(48)});
     // Seat mask 4 leads a 4 and hands the turn to the local player.
     ReceiveTagged(Report(4, 1, Card(4)));
-    ASSERT_TRUE(client->game.MyTurn);
+    ASSERT_TRUE(client->game.round.MyTurn);
     // The king is played; the line drops before a tick writes it.
     Raise({1});
     Click("Operation", 0);
@@ -81,7 +81,7 @@ TEST_F(PlayAcrossReconnectTest, AQueuedPlayIsTheFirstPacketAfterTheReconnectPack
     ASSERT_TRUE(client->net.LoggedIn);
     ReceiveTagged(Report(1, 2, Card(40)));
     EXPECT_EQ(HandCodes(), (std::vector<std::uint8_t>{16, 48}));
-    EXPECT_FALSE(client->game.MyTurn);
+    EXPECT_FALSE(client->game.round.MyTurn);
 
     // A later loss and reconnect does not send the play again.
     socket.HangUp();
@@ -106,19 +106,19 @@ TEST_F(PlayAcrossReconnectTest, APressDuringTheOutageWaitsForTheReconnect) {
     socket.HangUp();
     Ticks(2);
     ASSERT_FALSE(client->net.LoggedIn);
-    const std::int16_t seconds = client->game.TurnSeconds;
+    const std::int16_t seconds = client->game.clocks.TurnSeconds;
     Raise({1});
     Click("Operation", 0);
-    EXPECT_TRUE(client->game.MyTurn);
+    EXPECT_TRUE(client->game.round.MyTurn);
     EXPECT_EQ(HandCodes(), (std::vector<std::uint8_t>{16, 40, 48}));
 
     Reconnect();
     const std::vector<protocol::Packet> sent = SentPackets();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0][protocol::kMsgTypeAt], protocol::kReconnect);
-    EXPECT_EQ(client->game.TurnSeconds, seconds);
+    EXPECT_EQ(client->game.clocks.TurnSeconds, seconds);
     Receive(protocol::ReconnectResult{1}.Encode());
-    ASSERT_TRUE(client->game.MyTurn);
+    ASSERT_TRUE(client->game.round.MyTurn);
     Click("Operation", 0);
     const std::vector<protocol::PlayRequest> plays = SentPlays();
     ASSERT_EQ(plays.size(), 1u);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/landlord.h"
+#include "game/table_lifecycle.h"
 #include "net/lobby_link.h"
 #include "net/protocol/play_messages.h"
 #include "stage_fixture.h"
@@ -56,7 +57,7 @@ protected:
         Dealt(wildCount);
         game::ShowStakes(*client);
         for (int v = 0; v < 3; ++v) {
-            net::PlayerInfo &player = client->net.Players[static_cast<std::size_t>(v)];
+            game::PlayerInfo &player = client->game.seats.Players[static_cast<std::size_t>(v)];
             player.VoiceCode1 = "p";
             player.VoiceCode2 = std::to_string(v);
             player.Gender = 1;
@@ -108,10 +109,10 @@ TEST_F(PlayDisplayTest, ASoftBombWithAWildCardByTheRightHandSeat) {
     Receive(Report(kRight, kLeft, {Card(8), Card(9), Card(10), wild}, kSoftBomb));
     const game::GameState &game = client->game;
 
-    EXPECT_EQ(game.BombList[0], 2);
-    EXPECT_EQ(game.BombList[1], kSoftBomb);
-    EXPECT_EQ(game.BombList[2], 5);
-    EXPECT_EQ(game.Multiplier, 2);
+    EXPECT_EQ(game.round.BombList[0], 2);
+    EXPECT_EQ(game.round.BombList[1], kSoftBomb);
+    EXPECT_EQ(game.round.BombList[2], 5);
+    EXPECT_EQ(game.round.Multiplier, 2);
     EXPECT_EQ(Main("lblBeishu").Caption, "2");
 
     // The seat's voice at once, one of the two blasts half a second later.
@@ -125,17 +126,17 @@ TEST_F(PlayDisplayTest, ASoftBombWithAWildCardByTheRightHandSeat) {
     EXPECT_TRUE(Visible("Speak", 1));
     const int bubble = Main("Speak", 1).Picture;
     EXPECT_TRUE(bubble == Bubble(4) || bubble == Bubble(5)) << bubble;
-    EXPECT_EQ(game.LastSpeaker, 1);
+    EXPECT_EQ(game.round.LastSpeaker, 1);
 
     // The cards take the first four pictures of the seat at the played size;
     // the wild card keeps its own face and gets the first frame.
-    EXPECT_EQ(game.LastPlayKind, kSoftBomb);
-    EXPECT_EQ(game.LastPlayCount, 4);
+    EXPECT_EQ(game.round.LastPlayKind, kSoftBomb);
+    EXPECT_EQ(game.round.LastPlayCount, 4);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(game.LastPlayRanks[static_cast<std::size_t>(k)], 5);
+        EXPECT_EQ(game.round.LastPlayRanks[static_cast<std::size_t>(k)], 5);
     }
     const platform::Element &model = Main("cardImage1", 0);
-    const double first = game.Hands[1].PlayAnchor1.X - (4 * 0.11 + 0.39) * model.Width;
+    const double first = game.seats.Hands[1].PlayAnchor1.X - (4 * 0.11 + 0.39) * model.Width;
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         const platform::Element &card = Main("cardImage1", k);
@@ -143,7 +144,7 @@ TEST_F(PlayDisplayTest, ASoftBombWithAWildCardByTheRightHandSeat) {
         EXPECT_EQ(card.Width, std::lround(80 * client->table.TableScale));
         EXPECT_EQ(card.Height, std::lround(108 * client->table.TableScale));
         EXPECT_EQ(card.Left, static_cast<int>(first + k * 0.22 * model.Width));
-        EXPECT_EQ(card.Top, game.Hands[1].PlayAnchor1.Y);
+        EXPECT_EQ(card.Top, game.seats.Hands[1].PlayAnchor1.Y);
     }
     EXPECT_EQ(Main("cardImage1", 3).Picture,
               table::PictureId(client->table.Pictures.CardFaceIds, 9 + 16 * 1));
@@ -151,17 +152,17 @@ TEST_F(PlayDisplayTest, ASoftBombWithAWildCardByTheRightHandSeat) {
     EXPECT_EQ(Main("imgLzkuang", 0).Left, Main("cardImage1", 3).Left);
     EXPECT_EQ(Main("imgLzkuang", 0).Top, Main("cardImage1", 3).Top);
     EXPECT_GT(Main("imgLzkuang", 0).ZOrder, Main("cardImage1", 3).ZOrder);
-    EXPECT_EQ(client->plays.WildFrames[1].Count, 1);
+    EXPECT_EQ(client->cards.plays.WildFrames[1].Count, 1);
 
-    EXPECT_EQ(game.Hands[1].CardCount, 13);
-    EXPECT_EQ(game.ShownCardBase[0], 4);
+    EXPECT_EQ(game.seats.Hands[1].CardCount, 13);
+    EXPECT_EQ(game.round.ShownCardBase[0], 4);
     EXPECT_TRUE(Visible("shanImage", 0));
 
     // The turn is ViewPos 2's: its clock runs with the turn time.
-    EXPECT_FALSE(game.MyPlayClock);
-    EXPECT_FALSE(game.MyTurn);
+    EXPECT_FALSE(game.clocks.MyPlayClock);
+    EXPECT_FALSE(game.round.MyTurn);
     EXPECT_TRUE(Armed(net::kTurnClock));
-    EXPECT_EQ(Main("Number").Caption, std::to_string(game.TurnTime));
+    EXPECT_EQ(Main("Number").Caption, std::to_string(game.clocks.TurnTime));
 }
 
 TEST_F(PlayDisplayTest, BombsAndRocketsByKindAndWildCards) {
@@ -205,11 +206,11 @@ TEST_F(PlayDisplayTest, BombsAndRocketsByKindAndWildCards) {
                                   : std::vector<WireCard>{Card(52), Card(53), Card(0), Card(4)};
         Receive(Report(row.seat, kOwn, cards, row.kind));
         const game::GameState &game = client->game;
-        EXPECT_EQ(game.Multiplier, row.multiplier);
+        EXPECT_EQ(game.round.Multiplier, row.multiplier);
         EXPECT_EQ(Main("lblBeishu").Caption, std::to_string(row.multiplier));
-        EXPECT_EQ(game.BombList[0], 2);
-        EXPECT_EQ(game.BombList[1], row.kind);
-        EXPECT_EQ(game.BombList[2], rules::RankOf(cards[0]));
+        EXPECT_EQ(game.round.BombList[0], 2);
+        EXPECT_EQ(game.round.BombList[1], row.kind);
+        EXPECT_EQ(game.round.BombList[2], rules::RankOf(cards[0]));
         EXPECT_EQ(Played(), row.voice);
         Ticks(10);
         const std::vector<std::string> played = Played();
@@ -230,10 +231,10 @@ TEST_F(PlayDisplayTest, BombsAndRocketsByKindAndWildCards) {
             }
             EXPECT_TRUE(known) << Main("Speak", v).Picture;
         }
-        EXPECT_EQ(game.LastPlayKind, row.kind);
+        EXPECT_EQ(game.round.LastPlayKind, row.kind);
         // The local player is next, with the play to beat.
-        EXPECT_TRUE(game.MyTurn);
-        EXPECT_TRUE(game.MyPlayClock);
+        EXPECT_TRUE(game.round.MyTurn);
+        EXPECT_TRUE(game.clocks.MyPlayClock);
         socket.Close();
     }
 }
@@ -265,18 +266,18 @@ TEST_F(PlayDisplayTest, BombDrawsComeFromTheClientsOwnSourceAndRepeatWithItsSeed
 
 TEST_F(PlayDisplayTest, TheLocalPlayersOwnBombEchoedChangesStakesAndSoundOnly) {
     Playing(2, kOwn);
-    client->game.LastPlayKind = 0;
+    client->game.round.LastPlayKind = 0;
     const auto before = Snapshot();
     Receive(Report(kOwn, kLeft, {Card(12), Card(13), Card(14), Card(15)}, kHardBomb));
     const game::GameState &game = client->game;
-    EXPECT_EQ(game.Multiplier, 4);
-    EXPECT_EQ(game.BombList[0], 2);
+    EXPECT_EQ(game.round.Multiplier, 4);
+    EXPECT_EQ(game.round.BombList[0], 2);
     EXPECT_EQ(Played(), std::vector<std::string>{Voice(0, "04")});
     Ticks(10);
     EXPECT_EQ(Played().size(), 2u);
-    EXPECT_EQ(game.LastPlayKind, 0);
-    EXPECT_EQ(game.LastPlayCount, 0);
-    EXPECT_EQ(game.Hands[0].CardCount, 17);
+    EXPECT_EQ(game.round.LastPlayKind, 0);
+    EXPECT_EQ(game.round.LastPlayCount, 0);
+    EXPECT_EQ(game.seats.Hands[0].CardCount, 17);
     for (const std::string &name : Changed(before, Snapshot())) {
         EXPECT_FALSE(name.starts_with("cardImage") || name.starts_with("imgLzkuang") ||
                      name.starts_with("Speak") || name.starts_with("shanImage"))
@@ -301,9 +302,9 @@ TEST_F(PlayDisplayTest, PassesShowTheirBubbleExceptTheOpeningLead) {
     EXPECT_TRUE(Visible("Speak", 2));
     EXPECT_EQ(Main("Speak", 2).Picture, Bubble(20));
     EXPECT_EQ(Played(), std::vector<std::string>{"sys080.wav"});
-    EXPECT_EQ(client->game.LastSpeaker, 2);
+    EXPECT_EQ(client->game.round.LastSpeaker, 2);
     // A pass leaves the play to beat.
-    EXPECT_EQ(client->game.LastPlayKind, kHardBomb);
+    EXPECT_EQ(client->game.round.LastPlayKind, kHardBomb);
 
     // The local player's pass ends the right-hand seat's bubble too, with
     // no bubble or sound of its own.
@@ -334,14 +335,14 @@ TEST_F(PlayDisplayTest, ANewTrickForTheLocalPlayerClearsTheTableAndGivesAFreeLea
     Receive(Report(kRight, kOwn, {ReadAs(Card(24, true), 3)}, kSingle));
     ASSERT_TRUE(Visible("imgLzkuang", 0));
     // The local player beats it, drawn at once by the play itself.
-    game::HandRecord &own = client->game.Hands[0];
+    game::HandRecord &own = client->game.seats.Hands[0];
     const int played = own.Cards[static_cast<std::size_t>(own.CardCount - 1)].Slot;
     --own.CardCount;
-    client->plays.ShownPlays[0] = {1, {static_cast<std::int16_t>(played)}};
+    client->cards.plays.ShownPlays[0] = {1, {static_cast<std::int16_t>(played)}};
     Main("cardImage0", played).Visible = true;
     Receive(Report(kOwn, kLeft, {Card(4)}, kSingle));
     Receive(Report(kLeft, kRight));
-    ASSERT_EQ(client->game.LastPlayKind, kSingle);
+    ASSERT_EQ(client->game.round.LastPlayKind, kSingle);
 
     Receive(Report(kRight, kOwn, {}, 0, true));
     for (const auto &[name, state] : CardsSeen()) {
@@ -355,24 +356,24 @@ TEST_F(PlayDisplayTest, ANewTrickForTheLocalPlayerClearsTheTableAndGivesAFreeLea
         EXPECT_TRUE(Visible("cardImage0", own.Cards[static_cast<std::size_t>(k)].Slot));
     }
     const game::GameState &game = client->game;
-    EXPECT_EQ(game.LastPlayKind, 0);
-    EXPECT_TRUE(game.MyTurn);
-    EXPECT_TRUE(game.AwaitingMyPlay);
-    EXPECT_TRUE(game.MyPlayClock);
+    EXPECT_EQ(game.round.LastPlayKind, 0);
+    EXPECT_TRUE(game.round.MyTurn);
+    EXPECT_TRUE(game.round.AwaitingMyPlay);
+    EXPECT_TRUE(game.clocks.MyPlayClock);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(Visible("Operation", i));
     }
-    EXPECT_EQ(Main("Number").Caption, std::to_string(game.TurnTime));
+    EXPECT_EQ(Main("Number").Caption, std::to_string(game.clocks.TurnTime));
     // The local play went to the previous trick.
-    EXPECT_EQ(client->plays.PreviousPlays[0].Count, 1);
+    EXPECT_EQ(client->cards.plays.PreviousPlays[0].Count, 1);
 }
 
 TEST_F(PlayDisplayTest, AFreeLeadForTheLocalPlayerLeavesNothingToBeatWhateverTheReportCarries) {
     Playing();
     Receive(Report(kRight, kOwn, {Card(0)}, kSingle, true));
     EXPECT_TRUE(Visible("cardImage1", 0));
-    EXPECT_EQ(client->game.LastPlayKind, 0);
-    EXPECT_TRUE(client->game.MyTurn);
+    EXPECT_EQ(client->game.round.LastPlayKind, 0);
+    EXPECT_TRUE(client->game.round.MyTurn);
 }
 
 TEST_F(PlayDisplayTest, TheTurnGoesToTheSeatOfTheLowThreeBitsOnly) {
@@ -390,10 +391,10 @@ TEST_F(PlayDisplayTest, TheTurnGoesToTheSeatOfTheLowThreeBitsOnly) {
                            Row{"only a high bit and no own seat", 0, 8, false, false}}) {
         SCOPED_TRACE(row.name);
         Playing();
-        client->game.Hands[0].SeatBit = row.ownSeat;
+        client->game.seats.Hands[0].SeatBit = row.ownSeat;
         Receive(Report(kRight, row.next, {Card(0)}, kSingle));
-        EXPECT_EQ(client->game.MyTurn, row.myTurn);
-        EXPECT_EQ(client->game.MyPlayClock, row.myTurn);
+        EXPECT_EQ(client->game.round.MyTurn, row.myTurn);
+        EXPECT_EQ(client->game.clocks.MyPlayClock, row.myTurn);
         EXPECT_EQ(Visible("Operation", 0), row.myTurn);
         EXPECT_EQ(Armed(net::kTurnClock), row.clock);
         EXPECT_EQ(Visible("Number"), row.clock);
@@ -403,17 +404,17 @@ TEST_F(PlayDisplayTest, TheTurnGoesToTheSeatOfTheLowThreeBitsOnly) {
 
 TEST_F(PlayDisplayTest, TheTurnGoingElsewhereClosesTheLocalPrompt) {
     Playing(2, kOwn);
-    ASSERT_TRUE(client->game.MyTurn);
+    ASSERT_TRUE(client->game.round.MyTurn);
     client->forms.ChuPai.Visible = true;
     Receive(Report(kOwn, kLeft, {Card(0)}, kSingle));
-    EXPECT_FALSE(client->game.MyTurn);
-    EXPECT_FALSE(client->game.AwaitingMyPlay);
+    EXPECT_FALSE(client->game.round.MyTurn);
+    EXPECT_FALSE(client->game.round.AwaitingMyPlay);
     EXPECT_FALSE(client->forms.ChuPai.Visible);
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Visible("Operation", i));
     }
     // ViewPos 2's clock.
-    EXPECT_FALSE(client->game.MyPlayClock);
+    EXPECT_FALSE(client->game.clocks.MyPlayClock);
     EXPECT_TRUE(Armed(net::kTurnClock));
 }
 
@@ -431,12 +432,12 @@ TEST_F(PlayDisplayTest, AnOpponentsLastCardsAndItsCountNeverBelowZero) {
         SCOPED_TRACE(row.name);
         Playing();
         const int v = row.seat == kRight ? 1 : 2;
-        client->game.Hands[static_cast<std::size_t>(v)].CardCount =
+        client->game.seats.Hands[static_cast<std::size_t>(v)].CardCount =
             static_cast<std::int16_t>(row.cardsLeft);
         Receive(Report(row.seat, kOwn, {Card(0), Card(1)}, kPair));
-        EXPECT_EQ(client->game.Hands[static_cast<std::size_t>(v)].CardCount, row.after);
+        EXPECT_EQ(client->game.seats.Hands[static_cast<std::size_t>(v)].CardCount, row.after);
         EXPECT_EQ(Visible("shanImage", v - 1), row.after > 0);
-        EXPECT_EQ(client->game.LastPlayer, row.after == 0 ? v : -1);
+        EXPECT_EQ(client->game.round.LastPlayer, row.after == 0 ? v : -1);
         socket.Close();
     }
 }
@@ -444,18 +445,18 @@ TEST_F(PlayDisplayTest, AnOpponentsLastCardsAndItsCountNeverBelowZero) {
 TEST_F(PlayDisplayTest, FramesAreSharedByTheSeatsAndEndAtTheFourth) {
     Playing(4);
     // Three frames used so far: two by the local player, one by ViewPos 2.
-    client->plays.WildFrames[0] = {2, {0, 1}};
-    client->plays.WildFrames[2] = {1, {2}};
+    client->cards.plays.WildFrames[0] = {2, {0, 1}};
+    client->cards.plays.WildFrames[2] = {1, {2}};
     Receive(Report(kRight, kOwn, {ReadAs(Card(24, true), 7), ReadAs(Card(25, true), 7)}, kPair));
     EXPECT_TRUE(Visible("imgLzkuang", 3));
     EXPECT_EQ(Main("imgLzkuang", 3).Left, Main("cardImage1", 0).Left);
-    EXPECT_EQ(client->plays.WildFrames[1].Count, 1);
-    EXPECT_EQ(client->plays.WildFrames[1].Frames[0], 3);
-    EXPECT_EQ(client->game.LastPlayRanks[0], 7);
-    EXPECT_EQ(client->game.LastPlayRanks[1], 7);
+    EXPECT_EQ(client->cards.plays.WildFrames[1].Count, 1);
+    EXPECT_EQ(client->cards.plays.WildFrames[1].Frames[0], 3);
+    EXPECT_EQ(client->game.round.LastPlayRanks[0], 7);
+    EXPECT_EQ(client->game.round.LastPlayRanks[1], 7);
     // The second wild card finds no frame left.
     EXPECT_TRUE(Visible("cardImage1", 1));
-    EXPECT_EQ(cards::FramesUsed(client->plays), 4);
+    EXPECT_EQ(cards::FramesUsed(client->cards.plays), 4);
 }
 
 TEST_F(PlayDisplayTest, ListsAndCountsStayInTheirBounds) {
@@ -467,26 +468,26 @@ TEST_F(PlayDisplayTest, ListsAndCountsStayInTheirBounds) {
                        {Card(4 * (i % 12)), Card(4 * (i % 12) + 1), Card(4 * (i % 12) + 2),
                         Card(4 * (i % 12) + 3)},
                        kHardBomb));
-        client->game.Hands[2].CardCount = 17;
+        client->game.seats.Hands[2].CardCount = 17;
     }
     const game::GameState &game = client->game;
-    EXPECT_EQ(game.BombList[0], 40);
-    EXPECT_EQ(game.BombList[39], kHardBomb);
-    EXPECT_EQ(game.BombList[40], 3 + 19 % 12);
-    EXPECT_EQ(game.Multiplier, std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(game.ShownCardBase[1], 20);
+    EXPECT_EQ(game.round.BombList[0], 40);
+    EXPECT_EQ(game.round.BombList[39], kHardBomb);
+    EXPECT_EQ(game.round.BombList[40], 3 + 19 % 12);
+    EXPECT_EQ(game.round.Multiplier, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(game.round.ShownCardBase[1], 20);
     EXPECT_GE(Main("lblBeishu").FontSize, 2);
 
     // The pictures of a seat end at its twentieth: a play past them shows
     // what fits and keeps the whole play to beat.
     Playing(2);
-    client->game.Hands[1].CardCount = 20;
-    client->game.ShownCardBase[0] = 18;
+    client->game.seats.Hands[1].CardCount = 20;
+    client->game.round.ShownCardBase[0] = 18;
     Receive(Report(kRight, kOwn, {Card(0), Card(1), Card(2)}, 4));
-    EXPECT_EQ(client->game.ShownCardBase[0], 20);
-    EXPECT_EQ(client->plays.ShownPlays[1].Count, 2);
-    EXPECT_EQ(client->game.LastPlayCount, 3);
-    EXPECT_EQ(client->game.LastPlayRanks[2], 3);
+    EXPECT_EQ(client->game.round.ShownCardBase[0], 20);
+    EXPECT_EQ(client->cards.plays.ShownPlays[1].Count, 2);
+    EXPECT_EQ(client->game.round.LastPlayCount, 3);
+    EXPECT_EQ(client->game.round.LastPlayRanks[2], 3);
 }
 
 TEST_F(PlayDisplayTest, MoreThanTwentyCardsIsMalformedAndChangesNothing) {
@@ -495,17 +496,17 @@ TEST_F(PlayDisplayTest, MoreThanTwentyCardsIsMalformedAndChangesNothing) {
     packet[protocol::PlayReport::kCountAt] = 21;
     Deliver(packet);
     EXPECT_TRUE(Terminates([&] { Ticks(2); }));
-    EXPECT_EQ(client->game.Hands[1].CardCount, 17);
-    EXPECT_FALSE(client->game.MyTurn);
+    EXPECT_EQ(client->game.seats.Hands[1].CardCount, 17);
+    EXPECT_FALSE(client->game.round.MyTurn);
 }
 
 TEST_F(PlayDisplayTest, TheMultipliersFontComesBackWithAMultiplierOfOne) {
     Playing(2);
     const int ownSize = Main("lblBeishu").FontSize;
-    client->game.Multiplier = 300;
+    client->game.round.Multiplier = 300;
     const std::vector<WireCard> bomb = {Card(12), Card(13), Card(14), Card(15)};
     Receive(Report(kLeft, kRight, bomb, kHardBomb));
-    EXPECT_EQ(client->game.Multiplier, 1200);
+    EXPECT_EQ(client->game.round.Multiplier, 1200);
     EXPECT_EQ(Main("lblBeishu").FontSize, ownSize - 2);
     Receive(Report(kRight, kOwn, bomb, kHardBomb));
     EXPECT_EQ(Main("lblBeishu").FontSize, ownSize - 4);
@@ -520,11 +521,11 @@ TEST_F(PlayDisplayTest, TheMultipliersFontComesBackWithAMultiplierOfOne) {
 TEST_F(PlayDisplayTest, AKickOfferStillOpenClosesAtTheFirstReport) {
     Dealt();
     game::ShowStakes(*client);
-    client->game.OfferedKick = 1;
+    client->game.round.OfferedKick = 1;
     Main("CDOpration", 0).Visible = true;
     Main("CDOpration", 1).Visible = true;
     Receive(Report(kRight, kRight, {}, 0, true));
-    EXPECT_EQ(client->game.OfferedKick, 0);
+    EXPECT_EQ(client->game.round.OfferedKick, 0);
     EXPECT_FALSE(Visible("CDOpration", 0));
     EXPECT_FALSE(Visible("CDOpration", 1));
 }
@@ -553,7 +554,7 @@ TEST_F(PlayDisplayTest, ThePreviousTrickForThreeSecondsAndASecondPressDoesNothin
     Ticks(1);
     EXPECT_EQ(CardsSeen(), onTable);
     EXPECT_FALSE(client->forms.MainForm("lblLastRound").Visible);
-    EXPECT_TRUE(client->plays.LastRoundArmed);
+    EXPECT_TRUE(client->cards.plays.LastRoundArmed);
     EXPECT_FALSE(client->timers.Timerformer->Enabled());
 
     // Armed again, for a new three seconds.
@@ -603,7 +604,7 @@ TEST_F(PlayDisplayTest, AnythingThatChangesTheTableEndsThePreviousTrickFirst) {
     const std::vector<Row> rows = {
         {"a play report", [this] { Receive(Report(kOwn, kLeft)); }},
         {"the table reset", [this] { game::ResetTable(*client); }},
-        {"closing the table", [this] { net::CloseTable(*client); }},
+        {"closing the table", [this] { game::CloseTable(*client); }},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -613,12 +614,12 @@ TEST_F(PlayDisplayTest, AnythingThatChangesTheTableEndsThePreviousTrickFirst) {
         Seconds(1);
         row.act();
         EXPECT_FALSE(client->timers.Timerformer->Enabled());
-        EXPECT_FALSE(client->playView.PreviousTrick.Up);
+        EXPECT_FALSE(client->cards.playView.PreviousTrick.Up);
         EXPECT_FALSE(client->forms.MainForm("lblLastRound").Visible);
         if (row.name == std::string("a play report")) {
             // The table as it was before the press, with the pass on it.
             EXPECT_EQ(CardsSeen(), onTable);
-            EXPECT_TRUE(client->plays.LastRoundArmed);
+            EXPECT_TRUE(client->cards.plays.LastRoundArmed);
         }
         // Nothing comes back later.
         const auto after = CardsSeen();
@@ -633,7 +634,7 @@ TEST_F(PlayDisplayTest, ClosingTheTableClosesWhatTheTurnHadOpen) {
     client->forms.frmSelect.Visible = true;
     client->forms.MainForm.Enabled = false;
     client->forms.ChuPai.Visible = true;
-    net::CloseTable(*client);
+    game::CloseTable(*client);
     EXPECT_FALSE(client->forms.frmSelect.Visible);
     EXPECT_TRUE(client->forms.MainForm.Enabled);
     EXPECT_FALSE(client->forms.ChuPai.Visible);

@@ -8,6 +8,7 @@
 
 #include "cards/reading_dialog.h"
 #include "game/prompts.h"
+#include "game/table_lifecycle.h"
 #include "net/lobby_link.h"
 #include "turn_fixture.h"
 
@@ -45,8 +46,8 @@ TEST_F(PlayTest, APlayCarriesItsCardsInReadingOrderAndEachWildCardsRecord) {
         // A play to beat that only the row's reading beats, so that the cards
         // read one way.
         Hand({});
-        client->game.Hands[0].CardCount = 0;
-        game::HandRecord &hand = client->game.Hands[0];
+        client->game.seats.Hands[0].CardCount = 0;
+        game::HandRecord &hand = client->game.seats.Hands[0];
         for (rules::CardCode code : row.hand) {
             const int slot = hand.CardCount++;
             hand.Cards[static_cast<std::size_t>(slot)] = {code, static_cast<std::int16_t>(slot)};
@@ -61,8 +62,8 @@ TEST_F(PlayTest, APlayCarriesItsCardsInReadingOrderAndEachWildCardsRecord) {
         if (client->forms.frmSelect.Visible) {
             // The kind wanted is among the readings: pick it.
             for (int k = 0; k < rules::kMaxReadings; ++k) {
-                if (rules::KindNumber(rules::KindOf(
-                        client->plays.Submission.Readings.rows[static_cast<std::size_t>(k)])) ==
+                if (rules::KindNumber(rules::KindOf(client->cards.plays.Submission.Readings
+                                                        .rows[static_cast<std::size_t>(k)])) ==
                     row.kind) {
                     ClickDialog("lbSelect", k);
                     break;
@@ -95,14 +96,14 @@ TEST_F(PlayTest, ASentPlayLeavesTheHandAndLiesAtTheSeatAtThePlayedCardSize) {
     Dealt();
     Hand({Card(48), Card(16), Card(17), Card(0)});
     MyTurn(2, {6, 6});
-    client->game.TimeoutCount = 3;
+    client->game.clocks.TimeoutCount = 3;
     Raise({1, 2});
     Click("Operation", 0);
     ASSERT_EQ(SentPlays().size(), 1u);
 
     const platform::Element &sample = Main("cardImage1", 0);
-    const game::Point anchor = client->game.Hands[0].PlayAnchor1;
-    const cards::PictureSlots &shown = client->plays.ShownPlays[0];
+    const game::Point anchor = client->game.seats.Hands[0].PlayAnchor1;
+    const cards::PictureSlots &shown = client->cards.plays.ShownPlays[0];
     ASSERT_EQ(shown.Count, 2);
     for (int p = 0; p < 2; ++p) {
         const platform::Element &played =
@@ -114,12 +115,12 @@ TEST_F(PlayTest, ASentPlayLeavesTheHandAndLiesAtTheSeatAtThePlayedCardSize) {
     }
     EXPECT_EQ(shown.Slots[0], 1);
     EXPECT_EQ(shown.Slots[1], 2);
-    const game::HandRecord &hand = client->game.Hands[0];
+    const game::HandRecord &hand = client->game.seats.Hands[0];
     ASSERT_EQ(hand.CardCount, 2);
     EXPECT_EQ(hand.Cards[0].Code, Card(48));
     EXPECT_EQ(hand.Cards[1].Code, Card(0));
-    EXPECT_EQ(client->game.TimeoutCount, 0);
-    EXPECT_EQ(client->game.LastPlayer, -1);
+    EXPECT_EQ(client->game.clocks.TimeoutCount, 0);
+    EXPECT_EQ(client->game.round.LastPlayer, -1);
     ExpectPromptClosed();
     EXPECT_FALSE(Main("Time_Img").Visible);
     EXPECT_FALSE(Armed(net::kTurnClock));
@@ -137,7 +138,7 @@ TEST_F(PlayTest, OnlyTheCardsThePlayUsesLeaveTheHand) {
     const std::vector<protocol::PlayRequest> sent = SentPlays();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Count, 2);
-    const game::HandRecord &hand = client->game.Hands[0];
+    const game::HandRecord &hand = client->game.seats.Hands[0];
     ASSERT_EQ(hand.CardCount, 1);
     EXPECT_EQ(hand.Cards[0].Code, odd);
     EXPECT_FALSE(IsRaised(hand.Cards[0].Slot));
@@ -150,8 +151,8 @@ TEST_F(PlayTest, TheLastCardsOfTheHandMakeTheLocalPlayerTheLastPlayer) {
     Raise({0});
     Click("Operation", 0);
     ASSERT_EQ(SentPlays().size(), 1u);
-    EXPECT_EQ(client->game.Hands[0].CardCount, 0);
-    EXPECT_EQ(client->game.LastPlayer, 0);
+    EXPECT_EQ(client->game.seats.Hands[0].CardCount, 0);
+    EXPECT_EQ(client->game.round.LastPlayer, 0);
 }
 
 TEST_F(PlayTest, AnIllegalOrTooLowSelectionShowsTheNoticeAndKeepsTheCardsRaised) {
@@ -178,7 +179,7 @@ TEST_F(PlayTest, AnIllegalOrTooLowSelectionShowsTheNoticeAndKeepsTheCardsRaised)
         for (int position : row.raised) {
             EXPECT_TRUE(IsRaised(position));
         }
-        EXPECT_TRUE(client->game.MyTurn);
+        EXPECT_TRUE(client->game.round.MyTurn);
         EXPECT_TRUE(Main("Operation", 0).Visible);
         // Any button click hides the notice; so does its label.
         Click("Operation", 3);
@@ -198,19 +199,19 @@ TEST_F(PlayTest, PassWhileLeadingOnlySoundsAndPassWhileFollowingSendsAndLowers) 
     Click("Operation", 2);
     EXPECT_EQ(Played(), std::vector<std::string>{"sys080.wav"});
     EXPECT_TRUE(SentPlays().empty());
-    EXPECT_TRUE(client->game.MyTurn);
+    EXPECT_TRUE(client->game.round.MyTurn);
     EXPECT_TRUE(Main("Operation", 2).Visible);
     EXPECT_TRUE(IsRaised(0));
 
     MyTurn(1, {14});
-    client->game.TimeoutCount = 2;
+    client->game.clocks.TimeoutCount = 2;
     Click("Operation", 2);
     const std::vector<protocol::PlayRequest> sent = SentPlays();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(sent[0].IsPass);
     EXPECT_EQ(sent[0].SeatMask, 1);
     EXPECT_FALSE(IsRaised(0));
-    EXPECT_EQ(client->game.TimeoutCount, 0);
+    EXPECT_EQ(client->game.clocks.TimeoutCount, 0);
     ExpectPromptClosed();
     EXPECT_EQ(Main("Operation", 0).Picture, client->table.Pictures.PlayButtonIds[0]);
     EXPECT_EQ(Main("Operation", 2).Picture, client->table.Pictures.PlayButtonIds[6]);
@@ -228,7 +229,7 @@ TEST_F(PlayTest, NoButtonOfTheTurnWorksOutsideTheTurn) {
     MouseDown("cardImage0", 1, platform::MouseButton::Right);
     EXPECT_TRUE(SentPlays().empty());
     EXPECT_TRUE(IsRaised(0));
-    EXPECT_EQ(client->game.Hands[0].CardCount, 2);
+    EXPECT_EQ(client->game.seats.Hands[0].CardCount, 2);
 }
 
 TEST_F(PlayTest, ARightClickOnALoweredCardOrTheTablePlaysTheRaisedCards) {
@@ -244,7 +245,7 @@ TEST_F(PlayTest, ARightClickOnALoweredCardOrTheTablePlaysTheRaisedCards) {
         const std::vector<protocol::PlayRequest> sent = SentPlays();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].CardIds[0], 40);
-        EXPECT_EQ(client->game.Hands[0].CardCount, 1);
+        EXPECT_EQ(client->game.seats.Hands[0].CardCount, 1);
     }
 }
 
@@ -252,7 +253,7 @@ TEST_F(PlayTest, ATimeOutOnALeadPlaysTheLastCardAsASingleWithItsWildRecord) {
     Dealt();
     Hand({Card(48), Card(16), kWildNine});
     MyTurn();
-    Second(client->game.TurnTime + 2);
+    Second(client->game.clocks.TurnTime + 2);
     const std::vector<protocol::Packet> sent = SentRaw();
     ASSERT_EQ(sent.size(), 1u);
     const protocol::Packet &packet = sent[0];
@@ -269,11 +270,11 @@ TEST_F(PlayTest, ATimeOutOnALeadPlaysTheLastCardAsASingleWithItsWildRecord) {
     const platform::Element &played = Main("cardImage0", 2);
     EXPECT_EQ(played.Width, Main("cardImage1", 0).Width);
     EXPECT_EQ(played.Height, Main("cardImage1", 0).Height);
-    EXPECT_EQ(played.Top, client->game.Hands[0].PlayAnchor1.Y);
-    EXPECT_EQ(client->plays.ShownPlays[0].Count, 1);
-    EXPECT_EQ(client->plays.ShownPlays[0].Slots[0], 2);
-    EXPECT_EQ(client->game.Hands[0].CardCount, 2);
-    EXPECT_EQ(client->game.TimeoutCount, 1);
+    EXPECT_EQ(played.Top, client->game.seats.Hands[0].PlayAnchor1.Y);
+    EXPECT_EQ(client->cards.plays.ShownPlays[0].Count, 1);
+    EXPECT_EQ(client->cards.plays.ShownPlays[0].Slots[0], 2);
+    EXPECT_EQ(client->game.seats.Hands[0].CardCount, 2);
+    EXPECT_EQ(client->game.clocks.TimeoutCount, 1);
     ExpectPromptClosed();
     // The clock is done with the turn: it sends nothing more.
     Second(40);
@@ -285,12 +286,12 @@ TEST_F(PlayTest, ATimeOutWhileFollowingPassesWithTheCardsLowered) {
     Hand({Card(48), Card(16)});
     MyTurn(1, {14});
     Raise({0});
-    Second(client->game.TurnTime + 2);
+    Second(client->game.clocks.TurnTime + 2);
     const std::vector<protocol::PlayRequest> sent = SentPlays();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(sent[0].IsPass);
     EXPECT_FALSE(IsRaised(0));
-    EXPECT_EQ(client->game.Hands[0].CardCount, 2);
+    EXPECT_EQ(client->game.seats.Hands[0].CardCount, 2);
     ExpectPromptClosed();
 }
 
@@ -298,25 +299,25 @@ TEST_F(PlayTest, ATimeOutOnALeadWithAnEmptyHandSendsNothing) {
     Dealt();
     Hand({});
     MyTurn();
-    Second(client->game.TurnTime + 2);
+    Second(client->game.clocks.TurnTime + 2);
     EXPECT_TRUE(SentRaw().empty());
-    EXPECT_EQ(client->game.Hands[0].CardCount, 0);
+    EXPECT_EQ(client->game.seats.Hands[0].CardCount, 0);
     ExpectPromptClosed();
 }
 
 TEST_F(PlayTest, TheTimeOutCountSaturatesAndTheBossKeysHidingStopsIt) {
     Dealt();
     Hand({Card(16)});
-    client->game.TimeoutCount = std::numeric_limits<std::int16_t>::max();
+    client->game.clocks.TimeoutCount = std::numeric_limits<std::int16_t>::max();
     MyTurn(1, {14});
-    Second(client->game.TurnTime + 2);
-    EXPECT_EQ(client->game.TimeoutCount, std::numeric_limits<std::int16_t>::max());
+    Second(client->game.clocks.TurnTime + 2);
+    EXPECT_EQ(client->game.clocks.TimeoutCount, std::numeric_limits<std::int16_t>::max());
 
-    client->game.TimeoutCount = 4;
-    client->game.HiddenStopsTimeouts = true;
+    client->game.clocks.TimeoutCount = 4;
+    client->game.clocks.HiddenStopsTimeouts = true;
     MyTurn(1, {14});
-    Second(client->game.TurnTime + 2);
-    EXPECT_EQ(client->game.TimeoutCount, 4);
+    Second(client->game.clocks.TurnTime + 2);
+    EXPECT_EQ(client->game.clocks.TimeoutCount, 4);
     EXPECT_EQ(SentPlays().size(), 2u);
 }
 
@@ -332,8 +333,8 @@ TEST_F(PlayTest, ThePlayPromptClosesWhereverTheTurnEnds) {
         {"the deal", [this] { Receive(Deal()); }},
         {"the table reset", [this] { game::ResetTable(*client); }},
         {"every prompt closed", [this] { game::CloseAllPrompts(*client); }},
-        {"leaving the table", [this] { net::CloseTable(*client); }},
-        {"the clock", [this] { Second(client->game.TurnTime + 2); }},
+        {"leaving the table", [this] { game::CloseTable(*client); }},
+        {"the clock", [this] { Second(client->game.clocks.TurnTime + 2); }},
         {"the prompt closed by the turn passing on", [this] { cards::ClosePlayPrompt(*client); }},
     };
     for (const Row &row : rows) {
@@ -348,7 +349,7 @@ TEST_F(PlayTest, ThePlayPromptClosesWhereverTheTurnEnds) {
         cards::ShowChuPai(*client);
         row.end();
         ExpectPromptClosed();
-        EXPECT_FALSE(client->game.MyPlayClock);
+        EXPECT_FALSE(client->game.clocks.MyPlayClock);
     }
 }
 
@@ -356,19 +357,19 @@ TEST_F(PlayTest, TheTableResetForgetsThePlayToBeat) {
     Dealt();
     MyTurn(2, {12, 12});
     game::ResetTable(*client);
-    EXPECT_EQ(client->game.LastPlayKind, 0);
-    EXPECT_EQ(client->game.LastPlayCount, 0);
+    EXPECT_EQ(client->game.round.LastPlayKind, 0);
+    EXPECT_EQ(client->game.round.LastPlayCount, 0);
 }
 
 TEST_F(PlayTest, OpeningThePromptShowsTheButtonsInFrontAndRunsTheLocalClock) {
     Dealt();
-    client->plays.HintIndex = 3;
-    client->plays.HintReady = true;
-    client->game.LastPlayKind = 2;
+    client->cards.plays.HintIndex = 3;
+    client->cards.plays.HintReady = true;
+    client->game.round.LastPlayKind = 2;
     cards::OpenPlayPrompt(*client, false);
-    EXPECT_EQ(client->game.LastPlayKind, 2);
+    EXPECT_EQ(client->game.round.LastPlayKind, 2);
     cards::OpenPlayPrompt(*client, true);
-    EXPECT_EQ(client->game.LastPlayKind, 0);
+    EXPECT_EQ(client->game.round.LastPlayKind, 0);
     const int pictures[] = {0, 3, 6};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -376,13 +377,13 @@ TEST_F(PlayTest, OpeningThePromptShowsTheButtonsInFrontAndRunsTheLocalClock) {
         EXPECT_TRUE(Main("Operation", i).Enabled);
         EXPECT_EQ(Main("Operation", i).Picture, client->table.Pictures.PlayButtonIds[pictures[i]]);
     }
-    EXPECT_EQ(client->plays.HintIndex, 0);
-    EXPECT_FALSE(client->plays.HintReady);
-    EXPECT_TRUE(client->game.MyTurn);
-    EXPECT_TRUE(client->game.AwaitingMyPlay);
-    EXPECT_TRUE(client->game.MyPlayClock);
+    EXPECT_EQ(client->cards.plays.HintIndex, 0);
+    EXPECT_FALSE(client->cards.plays.HintReady);
+    EXPECT_TRUE(client->game.round.MyTurn);
+    EXPECT_TRUE(client->game.round.AwaitingMyPlay);
+    EXPECT_TRUE(client->game.clocks.MyPlayClock);
     EXPECT_TRUE(Armed(net::kTurnClock));
-    EXPECT_EQ(Main("Number").Caption, std::to_string(client->game.TurnTime));
+    EXPECT_EQ(Main("Number").Caption, std::to_string(client->game.clocks.TurnTime));
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ TEST_F(ReadingTest, TwoReadingsSendNothingUntilOneIsChosen) {
     const std::vector<protocol::PlayRequest> sent = SentPlays();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Kind,
-              rules::KindNumber(rules::KindOf(client->plays.Submission.Readings.rows[1])));
+              rules::KindNumber(rules::KindOf(client->cards.plays.Submission.Readings.rows[1])));
     EXPECT_EQ(sent[0].Count, 4);
-    EXPECT_EQ(client->game.Hands[0].CardCount, 0);
+    EXPECT_EQ(client->game.seats.Hands[0].CardCount, 0);
 }
 
 TEST_F(ReadingTest, FiveReadingsTakeTwoPagesAndAChoiceOnPageTwoIsPlayed) {
@@ -54,7 +54,7 @@ TEST_F(ReadingTest, FiveReadingsTakeTwoPagesAndAChoiceOnPageTwoIsPlayed) {
     Raise({0, 1, 2, 3, 4});
     Click("Operation", 0);
     ASSERT_TRUE(client->forms.frmSelect.Visible);
-    const rules::ReadingTable &readings = client->plays.Submission.Readings;
+    const rules::ReadingTable &readings = client->cards.plays.Submission.Readings;
     ASSERT_EQ(readings.count, 5);
     EXPECT_EQ(ShownReadings().size(), 4u);
     EXPECT_TRUE(Dialog("lbNext").Visible);
@@ -88,7 +88,7 @@ TEST_F(ReadingTest, TenReadingsFillPageTwoWithSixLabels) {
     Dealt();
     Hand({Card(16), Card(17)});
     MyTurn();
-    cards::PlaySubmissionState &submission = client->plays.Submission;
+    cards::PlaySubmissionState &submission = client->cards.plays.Submission;
     submission.Selected = cards::CollectRaisedCards(*client);
     submission.Readings.count = 10;
     for (int k = 0; k < 10; ++k) {
@@ -114,7 +114,7 @@ TEST_F(ReadingTest, FourReadingsNeedNoSecondPage) {
     Dealt();
     Hand({Card(16)});
     MyTurn();
-    cards::PlaySubmissionState &submission = client->plays.Submission;
+    cards::PlaySubmissionState &submission = client->cards.plays.Submission;
     submission.Readings.count = 4;
     submission.Selected.Count = 1;
     cards::OpenReadingDialog(*client);
@@ -138,7 +138,7 @@ TEST_F(ReadingTest, AReadingThatDoesNotBeatTheTableShowsTheNoticeAfterTheDialogC
     EXPECT_TRUE(client->forms.MainForm.Enabled);
     EXPECT_TRUE(client->forms.ChuPai.Visible);
     EXPECT_TRUE(SentPlays().empty());
-    EXPECT_TRUE(client->game.MyTurn);
+    EXPECT_TRUE(client->game.round.MyTurn);
     for (int slot = 0; slot < 6; ++slot) {
         EXPECT_TRUE(IsRaised(slot));
     }
@@ -157,14 +157,14 @@ TEST_F(ReadingTest, AChoiceForCardsNoLongerRaisedIsTurnedAway) {
     Raise({0, 1, 2, 3});
     Click("Operation", 0);
     ASSERT_TRUE(client->forms.frmSelect.Visible);
-    const std::int16_t recognised = client->plays.Submission.Readings.count;
+    const std::int16_t recognised = client->cards.plays.Submission.Readings.count;
     Main("cardImage0", 4).Top = client->game.HandTop - 10;
     ClickDialog("lbSelect", 0);
     EXPECT_TRUE(client->forms.ChuPai.Visible);
     EXPECT_TRUE(client->forms.MainForm.Enabled);
     EXPECT_TRUE(SentPlays().empty());
-    EXPECT_EQ(client->plays.Submission.Readings.count, recognised);
-    EXPECT_EQ(client->game.Hands[0].CardCount, 5);
+    EXPECT_EQ(client->cards.plays.Submission.Readings.count, recognised);
+    EXPECT_EQ(client->game.seats.Hands[0].CardCount, 5);
 }
 
 TEST_F(ReadingTest, ThePlayButtonDoesNotRecogniseAgainWhileTheDialogIsOpen) {
@@ -174,11 +174,11 @@ TEST_F(ReadingTest, ThePlayButtonDoesNotRecogniseAgainWhileTheDialogIsOpen) {
     Raise({0, 1, 2, 3});
     Click("Operation", 0);
     ASSERT_TRUE(client->forms.frmSelect.Visible);
-    const rules::ReadingTable before = client->plays.Submission.Readings;
+    const rules::ReadingTable before = client->cards.plays.Submission.Readings;
     Main("cardImage0", 0).Top = client->game.HandTop;
     cards::RequestPlay(*client);
-    EXPECT_EQ(client->plays.Submission.Readings.count, before.count);
-    EXPECT_EQ(client->plays.Submission.Selected.Count, 4);
+    EXPECT_EQ(client->cards.plays.Submission.Readings.count, before.count);
+    EXPECT_EQ(client->cards.plays.Submission.Selected.Count, 4);
 }
 
 TEST_F(ReadingTest, TheClockRunningOutWhileChoosingLeavesNothingToSend) {
@@ -188,7 +188,7 @@ TEST_F(ReadingTest, TheClockRunningOutWhileChoosingLeavesNothingToSend) {
     Raise({0, 1, 2, 3, 4, 5});
     Click("Operation", 0);
     ASSERT_TRUE(client->forms.frmSelect.Visible);
-    Second(client->game.TurnTime + 2);
+    Second(client->game.clocks.TurnTime + 2);
     EXPECT_FALSE(client->forms.frmSelect.Visible);
     EXPECT_TRUE(client->forms.MainForm.Enabled);
     const std::vector<protocol::PlayRequest> sent = SentPlays();
@@ -197,7 +197,7 @@ TEST_F(ReadingTest, TheClockRunningOutWhileChoosingLeavesNothingToSend) {
     // A late choice (the dialog's label reached anyway) sends nothing.
     cards::lbSelect_Click(*client, 0);
     EXPECT_TRUE(SentPlays().empty());
-    EXPECT_EQ(client->game.Hands[0].CardCount, 6);
+    EXPECT_EQ(client->game.seats.Hands[0].CardCount, 6);
 }
 
 TEST_F(ReadingTest, ClosingTheDialogWindowEnablesTheTable) {

@@ -21,7 +21,7 @@ class TurnFixture : public StageFixture {
 protected:
     // Dealt, with this hand in cardImage0(0..) from the left, all lowered.
     void Hand(std::initializer_list<rules::CardCode> cards) {
-        game::HandRecord &hand = client->game.Hands[0];
+        game::HandRecord &hand = client->game.seats.Hands[0];
         for (game::CardSlot &card : hand.Cards) {
             card = {};
         }
@@ -42,7 +42,7 @@ protected:
     // The ids of the cards in the local hand, in hand order.
     std::vector<int> HandIds() {
         std::vector<int> ids;
-        const game::HandRecord &hand = client->game.Hands[0];
+        const game::HandRecord &hand = client->game.seats.Hands[0];
         for (int k = 0; k < hand.CardCount; ++k) {
             ids.push_back(rules::CardIdOf(hand.Cards[static_cast<std::size_t>(k)].Code));
         }
@@ -52,9 +52,9 @@ protected:
     // The turn comes to the local player: a free lead when kind is 0.
     void MyTurn(int kind = 0, const std::vector<std::int16_t> &ranks = {}) {
         game::GameState &game = client->game;
-        game.LastPlayKind = kind;
-        game.LastPlayCount = static_cast<std::int16_t>(ranks.size());
-        std::copy(ranks.begin(), ranks.end(), game.LastPlayRanks.begin());
+        game.round.LastPlayKind = kind;
+        game.round.LastPlayCount = static_cast<std::int16_t>(ranks.size());
+        std::copy(ranks.begin(), ranks.end(), game.round.LastPlayRanks.begin());
         cards::OpenPlayPrompt(*client, kind == 0);
         sound.calls.clear();
     }
@@ -67,7 +67,7 @@ protected:
     void Raise(const std::vector<int> &positions) {
         for (int position : positions) {
             MouseDown("cardImage0",
-                      client->game.Hands[0].Cards[static_cast<std::size_t>(position)].Slot,
+                      client->game.seats.Hands[0].Cards[static_cast<std::size_t>(position)].Slot,
                       platform::MouseButton::Left);
         }
     }
@@ -114,8 +114,8 @@ protected:
             EXPECT_FALSE(Main("Operation", i).Visible);
             EXPECT_FALSE(Main("Operation", i).Enabled);
         }
-        EXPECT_FALSE(client->game.MyTurn);
-        EXPECT_FALSE(client->game.AwaitingMyPlay);
+        EXPECT_FALSE(client->game.round.MyTurn);
+        EXPECT_FALSE(client->game.round.AwaitingMyPlay);
         EXPECT_FALSE(client->forms.frmSelect.Visible);
         EXPECT_TRUE(client->forms.MainForm.Enabled);
         EXPECT_FALSE(client->forms.ChuPai.Visible);

@@ -55,13 +55,13 @@ TEST_F(BiddingTest, OnlyBidsAboveTheHighestAreOffered) {
         Receive(BidMessage(PointsBidding::kStarts, 2));
         // Position 1 bids (or passes); the local player is next.
         Receive(BidMessage(PointsBidding::kReported, 2, row.highest));
-        EXPECT_EQ(client->game.BaseScore, row.highest);
+        EXPECT_EQ(client->game.round.BaseScore, row.highest);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(Offered(i), row.offered[static_cast<std::size_t>(i)]) << i;
             EXPECT_EQ(Main("btnJiaofen", i).Visible, Main("btnJiaofen", i).Enabled) << i;
         }
         EXPECT_TRUE(Offered(game::kPassBid));
-        EXPECT_TRUE(client->game.AwaitingCall);
+        EXPECT_TRUE(client->game.round.AwaitingCall);
         EXPECT_TRUE(Armed(net::kStartClock));
         EXPECT_FALSE(Armed(net::kTurnClock));
         EXPECT_EQ(Main("Number").Caption, "20");
@@ -72,13 +72,13 @@ TEST_F(BiddingTest, OnlyBidsAboveTheHighestAreOffered) {
 
 TEST_F(BiddingTest, TheFirstBidderIsOfferedEveryBid) {
     Dealt();
-    client->game.BaseScore = 30;
+    client->game.round.BaseScore = 30;
     Receive(BidMessage(PointsBidding::kStarts, 1, 30));
     for (int i = 0; i < game::kBidButtons; ++i) {
         EXPECT_TRUE(Offered(i)) << i;
     }
-    EXPECT_EQ(client->game.BaseScore, 30);
-    EXPECT_TRUE(client->game.AwaitingCall);
+    EXPECT_EQ(client->game.round.BaseScore, 30);
+    EXPECT_TRUE(client->game.round.AwaitingCall);
     EXPECT_TRUE(Armed(net::kStartClock));
 
     // Another first bidder: a turn clock beside that seat, no buttons.
@@ -86,7 +86,7 @@ TEST_F(BiddingTest, TheFirstBidderIsOfferedEveryBid) {
     Dealt();
     Receive(BidMessage(PointsBidding::kStarts, 4));
     EXPECT_TRUE(NoBidButton());
-    EXPECT_FALSE(client->game.AwaitingCall);
+    EXPECT_FALSE(client->game.round.AwaitingCall);
     EXPECT_TRUE(Armed(net::kTurnClock));
     EXPECT_EQ(Main("Time_Img").Left, Main("LaiZi").Left);
     EXPECT_EQ(Main("Number").Caption, "20");
@@ -104,7 +104,7 @@ TEST_F(BiddingTest, TheBidButtonsSendTheirPointsOnce) {
         Second(3);
         Click("btnJiaofen", row.index);
         EXPECT_TRUE(NoBidButton());
-        EXPECT_FALSE(client->game.AwaitingCall);
+        EXPECT_FALSE(client->game.round.AwaitingCall);
         EXPECT_FALSE(Main("Time_Img").Visible);
         EXPECT_FALSE(Main("Number").Visible);
         EXPECT_FALSE(Armed(net::kStartClock));
@@ -150,7 +150,7 @@ TEST_F(BiddingTest, ATimedOutBidLeavesNoLiveButtonAndTheNextGameWaitSaysReady) {
 
         Receive(row.next);
         EXPECT_TRUE(NoBidButton());
-        EXPECT_FALSE(client->game.AwaitingCall);
+        EXPECT_FALSE(client->game.round.AwaitingCall);
         Click("btnJiaofen", 0);
         Ticks(2);
         EXPECT_TRUE(SentPackets().empty());
@@ -206,7 +206,7 @@ TEST_F(BiddingTest, ReportedBidsShowBubblesAndVoices) {
         EXPECT_EQ(Voices(), std::string(row.voice).empty() ? std::vector<std::string>{}
                                                            : std::vector<std::string>{row.voice});
         EXPECT_EQ(PassEffects(), row.passEffects);
-        EXPECT_EQ(client->game.LastSpeaker, row.viewPos);
+        EXPECT_EQ(client->game.round.LastSpeaker, row.viewPos);
         EXPECT_TRUE(Armed(net::kBubbleTimer));
 
         // The bubble goes at the bubble timer's first run, two seconds on.
@@ -222,7 +222,7 @@ TEST_F(BiddingTest, TheNextSpeakerHidesTheLastOnesBubble) {
     EXPECT_TRUE(Main("Speak", 1).Visible);
     Receive(BidMessage(PointsBidding::kReported, 1, 20));
     EXPECT_FALSE(Main("Speak", 1).Visible);
-    EXPECT_EQ(client->game.LastSpeaker, 0);
+    EXPECT_EQ(client->game.round.LastSpeaker, 0);
 }
 
 TEST_F(BiddingTest, TheVoiceDigitFollowsTheGender) {
@@ -233,7 +233,7 @@ TEST_F(BiddingTest, TheVoiceDigitFollowsTheGender) {
     for (const Row &row : {Row{0, '2'}, Row{1, '3'}}) {
         SCOPED_TRACE(int{row.gender});
         Dealt();
-        for (net::PlayerInfo &player : client->net.Players) {
+        for (game::PlayerInfo &player : client->game.seats.Players) {
             player.Gender = row.gender;
             player.VoiceByte = 0;  // as in a game chosen by calling
             player.VoiceCode1 = "a";
@@ -244,13 +244,13 @@ TEST_F(BiddingTest, TheVoiceDigitFollowsTheGender) {
         const std::string expected =
             std::string("vab") + static_cast<char>('0' + row.gender) + row.digit + "01.wav";
         EXPECT_EQ(Played(), std::vector<std::string>{expected});
-        for (const net::PlayerInfo &player : client->net.Players) {
+        for (const game::PlayerInfo &player : client->game.seats.Players) {
             EXPECT_EQ(player.VoiceByte, row.digit - '0');
         }
         // Every message sets them, whatever it says.
-        client->net.Players[2].VoiceByte = 0;
+        client->game.seats.Players[2].VoiceByte = 0;
         Receive(BidMessage(5, 2, 0));
-        EXPECT_EQ(client->net.Players[2].VoiceByte, row.digit - '0');
+        EXPECT_EQ(client->game.seats.Players[2].VoiceByte, row.digit - '0');
         socket.Close();
     }
 }
@@ -273,16 +273,16 @@ TEST_F(BiddingTest, TheLandlordMessageAnnouncesTheLandlordAndFreezesTheClock) {
         Receive(BidMessage(PointsBidding::kLandlordKnown,
                            kMaskOf[static_cast<std::size_t>(row.viewPos)]));
         const game::GameState &game = client->game;
-        EXPECT_TRUE(game.CallAnswered);
-        EXPECT_EQ(game.BaseScore, 20);
-        EXPECT_EQ(game.Multiplier, 1);
+        EXPECT_TRUE(game.round.CallAnswered);
+        EXPECT_EQ(game.round.BaseScore, 20);
+        EXPECT_EQ(game.round.Multiplier, 1);
         EXPECT_EQ(Main("lblDifen").Caption, "20");
         EXPECT_EQ(Main("lblBeishu").Caption, "1");
         for (const char *name : {"lblDifen", "lblBeishu", "imgDifen", "imgBeishu", "imgDizhu"}) {
             EXPECT_TRUE(Main(name).Visible) << name;
         }
-        EXPECT_TRUE(game.Hands[static_cast<std::size_t>(row.viewPos)].IsLandlord);
-        EXPECT_EQ(game.Hands[static_cast<std::size_t>(row.viewPos)].CardCount, 20);
+        EXPECT_TRUE(game.seats.Hands[static_cast<std::size_t>(row.viewPos)].IsLandlord);
+        EXPECT_EQ(game.seats.Hands[static_cast<std::size_t>(row.viewPos)].CardCount, 20);
         EXPECT_TRUE(Main("LaiZi").Visible);
         for (int v = 1; v < 3; ++v) {
             EXPECT_EQ(Main("Speak", v).Visible, v == row.viewPos) << v;
@@ -290,7 +290,7 @@ TEST_F(BiddingTest, TheLandlordMessageAnnouncesTheLandlordAndFreezesTheClock) {
         if (row.bubble != 0) {
             EXPECT_EQ(Main("Speak", row.viewPos).Picture, row.bubble);
             EXPECT_EQ(Voices(), std::vector<std::string>{"03"});
-            EXPECT_EQ(game.LastSpeaker, row.viewPos);
+            EXPECT_EQ(game.round.LastSpeaker, row.viewPos);
         } else {
             EXPECT_TRUE(Voices().empty());
         }
@@ -309,19 +309,19 @@ TEST_F(BiddingTest, TheLandlordMessageAnnouncesTheLandlordAndFreezesTheClock) {
 
 TEST_F(BiddingTest, ABidReportedAfterTheLandlordOffersNothing) {
     Dealt();
-    client->game.CallAnswered = true;
+    client->game.round.CallAnswered = true;
     // A count left from an earlier clock, hidden.
-    client->game.TurnSeconds = 3;
+    client->game.clocks.TurnSeconds = 3;
     Main("Number").Caption = "3";
     Main("Number").ForeColor = game::kClockRed;
     Main("Time_Img").Visible = false;
     Main("Number").Visible = false;
     Receive(BidMessage(PointsBidding::kReported, 2, 10));
     EXPECT_TRUE(NoBidButton());
-    EXPECT_FALSE(client->game.AwaitingCall);
+    EXPECT_FALSE(client->game.round.AwaitingCall);
     EXPECT_FALSE(Armed(net::kTurnClock));
     EXPECT_FALSE(Armed(net::kStartClock));
-    EXPECT_EQ(client->game.TurnSeconds, 20);
+    EXPECT_EQ(client->game.clocks.TurnSeconds, 20);
     EXPECT_TRUE(Main("Time_Img").Visible);
     EXPECT_TRUE(Main("Number").Visible);
     // What is shown is what the count holds.
@@ -340,13 +340,13 @@ TEST_F(BiddingTest, AnotherPhaseOnlyStopsTheClocksAndRaisesTheBaseScore) {
         SCOPED_TRACE(int{row.phase});
         Dealt();
         Receive(BidMessage(PointsBidding::kStarts, 2));
-        client->game.BaseScore = row.before;
+        client->game.round.BaseScore = row.before;
         const auto before = Snapshot();
         sound.calls.clear();
         Receive(BidMessage(row.phase, 4, row.points));
         EXPECT_FALSE(Armed(net::kTurnClock));
         EXPECT_FALSE(Armed(net::kStartClock));
-        EXPECT_EQ(client->game.BaseScore, row.after);
+        EXPECT_EQ(client->game.round.BaseScore, row.after);
         EXPECT_TRUE(Changed(before, Snapshot()).empty());
         EXPECT_TRUE(sound.calls.empty());
         Second(25);

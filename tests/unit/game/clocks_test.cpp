@@ -47,7 +47,7 @@ TEST_F(ClockTest, ACallPromptCountsDownAndPassesOnceAboutElevenSecondsLater) {
     EXPECT_FALSE(Main("CDjiaodizhu", 1).Visible);
     EXPECT_FALSE(Main("Time_Img").Visible);
     EXPECT_FALSE(Main("Number").Visible);
-    EXPECT_FALSE(client->game.AwaitingCall);
+    EXPECT_FALSE(client->game.round.AwaitingCall);
     EXPECT_FALSE(Armed(net::kTurnClock));
 
     Second(30);
@@ -97,8 +97,8 @@ TEST_F(ClockTest, CountdownsStandStillAndButtonsAnswerNothingWhileLoggedOut) {
     EXPECT_FALSE(client->forms.ChuPai.Visible);
     EXPECT_TRUE(Main("CDjiaodizhu", 0).Visible);
     EXPECT_TRUE(Main("CDjiaodizhu", 1).Visible);
-    EXPECT_TRUE(client->game.AwaitingCall);
-    EXPECT_FALSE(client->game.CallAnswered);
+    EXPECT_TRUE(client->game.round.AwaitingCall);
+    EXPECT_FALSE(client->game.round.CallAnswered);
     EXPECT_TRUE(SentPackets().empty());
 
     client->net.LoggedIn = true;
@@ -121,7 +121,7 @@ TEST_F(ClockTest, TheNextGameWaitLocksContinueAndSaysReadyOnce) {
         // As the score sheet leaves it: the continue button free.
         game.ButtonLocked[game::kContinueButton] = false;
         game.TableReset = row.tableResetBefore;
-        game.AwaitingCall = false;
+        game.round.AwaitingCall = false;
         game::StartCountdown(*client, 0, game::kNextGameSeconds, game::Clock::Start);
         EXPECT_EQ(Main("Number").Caption, "15");
 
@@ -136,11 +136,11 @@ TEST_F(ClockTest, TheNextGameWaitLocksContinueAndSaysReadyOnce) {
                 EXPECT_TRUE(Main("Time_Img").Visible);
                 EXPECT_TRUE(Main("Number").Visible);
                 // Not a wait for the local bid, nor a clock that stopped.
-                game.AwaitingCall = true;
+                game.round.AwaitingCall = true;
                 game::HideCountdown(*client);
                 game::KeepNextGameWaitInView(*client);
                 EXPECT_FALSE(Main("Time_Img").Visible);
-                game.AwaitingCall = false;
+                game.round.AwaitingCall = false;
                 game::HideCountdown(*client);
             } else {
                 // Shown again at the next second after a seat reset.
@@ -163,7 +163,7 @@ TEST_F(ClockTest, TheNextGameWaitLocksContinueAndSaysReadyOnce) {
                   client->table.Pictures.ToolButtonIds[6]);
         EXPECT_TRUE(game.TableReset);
         // The table is cleared only once.
-        EXPECT_EQ(game.Hands[0].CardCount, row.tableResetBefore ? 17 : 0);
+        EXPECT_EQ(game.seats.Hands[0].CardCount, row.tableResetBefore ? 17 : 0);
         EXPECT_FALSE(Main("Time_Img").Visible);
         EXPECT_FALSE(Main("Number").Visible);
         EXPECT_FALSE(Armed(net::kStartClock));

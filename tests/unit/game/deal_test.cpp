@@ -2,7 +2,7 @@
 #include "cards/hand_display.h"
 #include "cards/rules/card.h"
 #include "client_fixture.h"
-#include "game/reset.h"
+#include "game/table_lifecycle.h"
 #include "net/protocol/deal_messages.h"
 
 namespace tw::testing {
@@ -37,20 +37,21 @@ protected:
     void Dealt() {
         StartAndLogIn();
         game::ResetTable(*client);  // as when the third player sat down
-        client->game.Hands[0].SeatBit = 1;
+        client->game.seats.Hands[0].SeatBit = 1;
         Deliver(Deal());
         Ticks(2);
         sound.calls.clear();
     }
     platform::Element &Picture(int position) {
         return client->forms.MainForm(
-            "cardImage0", client->game.Hands[0].Cards[static_cast<std::size_t>(position)].Slot);
+            "cardImage0",
+            client->game.seats.Hands[0].Cards[static_cast<std::size_t>(position)].Slot);
     }
     std::vector<int> Ranks() {
         std::vector<int> ranks;
-        for (int k = 0; k < client->game.Hands[0].CardCount; ++k) {
+        for (int k = 0; k < client->game.seats.Hands[0].CardCount; ++k) {
             ranks.push_back(
-                rules::RankOf(client->game.Hands[0].Cards[static_cast<std::size_t>(k)].Code));
+                rules::RankOf(client->game.seats.Hands[0].Cards[static_cast<std::size_t>(k)].Code));
         }
         return ranks;
     }
@@ -89,13 +90,13 @@ TEST_F(DealTest, TheDealLaysOutTheTable) {
     // A locked continue button does not look as if it could start anything.
     EXPECT_TRUE(client->forms.MainForm("AnNiu", game::kContinueButton).Faded);
     EXPECT_EQ(PostedToLobby(), (std::vector<std::uint32_t>{1127}));
-    EXPECT_EQ(game.WildCardCount, 2);
-    EXPECT_EQ(game.WildCards[1], Card(26, true));
-    EXPECT_EQ(rules::RankOf(static_cast<CardCode>(game.WildCard)), 9);
+    EXPECT_EQ(game.round.WildCardCount, 2);
+    EXPECT_EQ(game.round.WildCards[1], Card(26, true));
+    EXPECT_EQ(rules::RankOf(static_cast<CardCode>(game.round.WildCard)), 9);
 
     // Sorted by rank, the wild 9 among the natural 9s; the row is centred on
     // the anchor: the first card's left edge at 500 - 35.1 - 9.9 x 17.
-    ASSERT_EQ(game.Hands[0].CardCount, 17);
+    ASSERT_EQ(game.seats.Hands[0].CardCount, 17);
     EXPECT_EQ(Ranks(),
               (std::vector<int>{17, 16, 14, 13, 12, 11, 10, 9, 9, 9, 8, 7, 6, 5, 4, 3, 3}));
     EXPECT_EQ(Picture(0).Left, 296);
@@ -104,10 +105,10 @@ TEST_F(DealTest, TheDealLaysOutTheTable) {
         EXPECT_TRUE(Picture(k).Visible);
         EXPECT_EQ(Picture(k).Top, game.HandTop);
         EXPECT_EQ(Picture(k).Picture,
-                  client->table.Pictures.CardFaceIds[static_cast<std::size_t>(
-                      rules::FaceIndexOf(game.Hands[0].Cards[static_cast<std::size_t>(k)].Code))]);
+                  client->table.Pictures.CardFaceIds[static_cast<std::size_t>(rules::FaceIndexOf(
+                      game.seats.Hands[0].Cards[static_cast<std::size_t>(k)].Code))]);
     }
-    EXPECT_EQ(game.Hands[1].CardCount, 17);
+    EXPECT_EQ(game.seats.Hands[1].CardCount, 17);
     EXPECT_TRUE(client->forms.MainForm("shanImage", 0).Visible);
     EXPECT_TRUE(client->forms.MainForm("imgDipai", 2).Visible);
     EXPECT_TRUE(client->forms.MainForm("Operation", 3).Visible);
@@ -134,7 +135,7 @@ TEST_F(DealTest, MalformedDealsTakeTheFatalPath) {
 
 TEST_F(DealTest, ClickingRaisesAndLowersHandCardsOnly) {
     Dealt();
-    const int slot = client->game.Hands[0].Cards[4].Slot;
+    const int slot = client->game.seats.Hands[0].Cards[4].Slot;
     const int top = client->game.HandTop;
     MouseDown(slot);
     EXPECT_EQ(client->forms.MainForm("cardImage0", slot).Top,
@@ -147,8 +148,8 @@ TEST_F(DealTest, ClickingRaisesAndLowersHandCardsOnly) {
     // a hand card.
     MouseDown(slot, platform::MouseButton::Right);
     EXPECT_EQ(client->forms.MainForm("cardImage0", slot).Top, top);
-    client->game.Hands[0].CardCount = 16;
-    const int played = client->game.Hands[0].Cards[16].Slot;
+    client->game.seats.Hands[0].CardCount = 16;
+    const int played = client->game.seats.Hands[0].Cards[16].Slot;
     MouseDown(played);
     EXPECT_EQ(client->forms.MainForm("cardImage0", played).Top, top);
 }
@@ -158,13 +159,14 @@ TEST_F(DealTest, SortingKeepsRaisedCardsWithTheirCards) {
     client->forms.MainForm("imgDizhu").Visible = true;  // the landlord is known
     // Raise the big joker (position 0) and the natural 3 of the pair of 3s.
     MouseDown(Picture(0).Index);
-    const CardCode raisedThree = client->game.Hands[0].Cards[15].Code;
+    const CardCode raisedThree = client->game.seats.Hands[0].Cards[15].Code;
     MouseDown(Picture(15).Index);
     auto raisedCodes = [&] {
         std::vector<CardCode> codes;
-        for (int k = 0; k < client->game.Hands[0].CardCount; ++k) {
+        for (int k = 0; k < client->game.seats.Hands[0].CardCount; ++k) {
             if (Picture(k).Top < client->game.HandTop) {
-                codes.push_back(client->game.Hands[0].Cards[static_cast<std::size_t>(k)].Code);
+                codes.push_back(
+                    client->game.seats.Hands[0].Cards[static_cast<std::size_t>(k)].Code);
             }
         }
         std::sort(codes.begin(), codes.end());
@@ -174,12 +176,12 @@ TEST_F(DealTest, SortingKeepsRaisedCardsWithTheirCards) {
     std::sort(before.begin(), before.end());
 
     Click("Operation", 3);  // by group, wild cards apart
-    EXPECT_FALSE(client->game.RankArranged);
-    EXPECT_TRUE(rules::IsWild(client->game.Hands[0].Cards[0].Code));
+    EXPECT_FALSE(client->game.round.RankArranged);
+    EXPECT_TRUE(rules::IsWild(client->game.seats.Hands[0].Cards[0].Code));
     EXPECT_EQ(raisedCodes(), before);
     Click("Operation", 3);  // by rank again, wild cards apart
-    EXPECT_TRUE(client->game.RankArranged);
-    EXPECT_TRUE(rules::IsWild(client->game.Hands[0].Cards[0].Code));
+    EXPECT_TRUE(client->game.round.RankArranged);
+    EXPECT_TRUE(rules::IsWild(client->game.seats.Hands[0].Cards[0].Code));
     EXPECT_EQ(raisedCodes(), before);
 
     // Restore lowers them all; again, nothing changes.

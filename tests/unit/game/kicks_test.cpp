@@ -51,11 +51,11 @@ TEST_F(KickTest, AReportedAnswerShowsItsBubbleAndMarker) {
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Dealt();
-        client->game.LeaveOnContinue = true;
+        client->game.seats.LeaveOnContinue = true;
         const int markerBefore = Main("CDjiaopai", row.viewPos).Picture;
         const int bubbleBefore = Main("Speak", row.viewPos).Picture;
         Receive(KickMessage(0, 0, kMaskOf[static_cast<std::size_t>(row.viewPos)], row.answer));
-        EXPECT_FALSE(client->game.LeaveOnContinue);
+        EXPECT_FALSE(client->game.seats.LeaveOnContinue);
         for (int v = 0; v < 3; ++v) {
             EXPECT_EQ(Main("Speak", v).Visible, row.bubble != 0 && v == row.viewPos) << v;
             EXPECT_EQ(Main("CDjiaopai", v).Visible, row.marker && v == row.viewPos) << v;
@@ -66,7 +66,7 @@ TEST_F(KickTest, AReportedAnswerShowsItsBubbleAndMarker) {
         }
         // No marker picture exists: the marker keeps the table window's.
         EXPECT_EQ(Main("CDjiaopai", row.viewPos).Picture, markerBefore);
-        EXPECT_EQ(client->game.LastSpeaker, row.viewPos);
+        EXPECT_EQ(client->game.round.LastSpeaker, row.viewPos);
         EXPECT_TRUE(Armed(net::kBubbleTimer));
         socket.Close();
     }
@@ -78,7 +78,7 @@ TEST_F(KickTest, AnOfferToAnotherSeatChangesNothingButTheReportedAnswer) {
     // Position 1 kicked; position 2 is offered the kick back.
     Receive(KickMessage(4, 2, 2, 2));
     EXPECT_EQ(Changed(before, Snapshot()), (std::vector<std::string>{"CDjiaopai(1)", "Speak(1)"}));
-    EXPECT_EQ(client->game.OfferedKick, 0);
+    EXPECT_EQ(client->game.round.OfferedKick, 0);
     EXPECT_FALSE(Armed(net::kTurnClock));
     Second(15);
     EXPECT_TRUE(SentPackets().empty());
@@ -96,7 +96,7 @@ TEST_F(KickTest, TheKickButtonSendsTheOfferedLevelOnceAndStopsTheClock) {
         SCOPED_TRACE(std::to_string(row.level) + " / " + std::to_string(row.index));
         Dealt();
         Receive(KickMessage(1, row.level));
-        EXPECT_EQ(client->game.OfferedKick, row.level);
+        EXPECT_EQ(client->game.round.OfferedKick, row.level);
         EXPECT_TRUE(KickButtonsUp());
         EXPECT_EQ(Main("CDOpration", 1).Picture, 184);
         if (row.level == 1) {
@@ -112,7 +112,7 @@ TEST_F(KickTest, TheKickButtonSendsTheOfferedLevelOnceAndStopsTheClock) {
         EXPECT_FALSE(client->forms.ChuPai.Visible);
         EXPECT_FALSE(Main("Time_Img").Visible);
         EXPECT_FALSE(Main("Number").Visible);
-        EXPECT_EQ(client->game.OfferedKick, 0);
+        EXPECT_EQ(client->game.round.OfferedKick, 0);
         EXPECT_FALSE(Armed(net::kTurnClock));
         Ticks(2);
         EXPECT_EQ(OnlyAnswerSent(), row.sent);
@@ -137,7 +137,7 @@ TEST_F(KickTest, TheClockDeclinesExactlyOnce) {
     Second();
     EXPECT_EQ(OnlyAnswerSent(), protocol::kKickDeclined);
     EXPECT_TRUE(KickButtonsDown());
-    EXPECT_EQ(client->game.OfferedKick, 0);
+    EXPECT_EQ(client->game.round.OfferedKick, 0);
     Second(30);
     EXPECT_TRUE(SentPackets().empty());
 }
@@ -149,7 +149,7 @@ TEST_F(KickTest, TheOfferClosesWhenTheServerReportsTheLocalAnswer) {
     // The server answered in the player's place and offers position 1 more.
     Receive(KickMessage(2, 2, 1, protocol::kKickDeclined));
     EXPECT_TRUE(KickButtonsDown());
-    EXPECT_EQ(client->game.OfferedKick, 0);
+    EXPECT_EQ(client->game.round.OfferedKick, 0);
     EXPECT_FALSE(Main("Speak", 0).Visible);
     Second(15);
     EXPECT_TRUE(SentPackets().empty());
@@ -164,7 +164,7 @@ TEST_F(KickTest, APressWhileLoggedOutOnlyHidesTheNotice) {
     Ticks(2);
     EXPECT_FALSE(client->forms.ChuPai.Visible);
     EXPECT_TRUE(KickButtonsUp());
-    EXPECT_EQ(client->game.OfferedKick, 1);
+    EXPECT_EQ(client->game.round.OfferedKick, 1);
     EXPECT_TRUE(SentPackets().empty());
 }
 
@@ -188,13 +188,13 @@ TEST_F(KickTest, MalformedValuesTakeTheFatalPath) {
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Dealt();
-        client->game.LeaveOnContinue = true;
+        client->game.seats.LeaveOnContinue = true;
         protocol::Packet packet = KickMessage(1, 0, row.reportedMask, row.answer);
         packet[KickReport::kOfferAt] = row.offer;
         Deliver(packet);
         EXPECT_EQ(Terminates([&] { Ticks(2); }), row.fatal);
         // A malformed message changes nothing.
-        EXPECT_EQ(client->game.LeaveOnContinue, row.fatal);
+        EXPECT_EQ(client->game.seats.LeaveOnContinue, row.fatal);
         socket.Close();
     }
 }

@@ -48,7 +48,7 @@ TEST_F(LandlordTest, APromptOpensTheButtonsAndLoadsTheirPicturesOnlyWhenItSaysSo
         EXPECT_TRUE(CallButtonsUp());
         EXPECT_EQ(Main("CDjiaodizhu", 0).Picture, row.callPicture);
         EXPECT_EQ(Main("CDjiaodizhu", 1).Picture, row.giveUpPicture);
-        EXPECT_TRUE(client->game.AwaitingCall);
+        EXPECT_TRUE(client->game.round.AwaitingCall);
         EXPECT_TRUE(Armed(net::kTurnClock));
         EXPECT_FALSE(Armed(net::kStartClock));
         EXPECT_EQ(Main("Number").Caption, "10");
@@ -61,7 +61,7 @@ TEST_F(LandlordTest, APromptForAnotherSeatOnlyMovesTheClock) {
     const double scale = client->table.TableScale;
     Receive(CallMessage(2, CallStage::kAsk));
     EXPECT_TRUE(CallButtonsDown());
-    EXPECT_FALSE(client->game.AwaitingCall);
+    EXPECT_FALSE(client->game.round.AwaitingCall);
     EXPECT_EQ(Main("Time_Img").Left, 0);
     EXPECT_EQ(Main("Time_Img").Top, std::lround(235 * scale));
     EXPECT_EQ(Main("Number").Caption, "10");
@@ -94,8 +94,8 @@ TEST_F(LandlordTest, TheCallButtonsAnswerOnceAndStopTheClock) {
         EXPECT_FALSE(Main("Time_Img").Visible);
         EXPECT_FALSE(Main("Number").Visible);
         EXPECT_FALSE(client->forms.ChuPai.Visible);
-        EXPECT_FALSE(client->game.AwaitingCall);
-        EXPECT_TRUE(client->game.CallAnswered);
+        EXPECT_FALSE(client->game.round.AwaitingCall);
+        EXPECT_TRUE(client->game.round.CallAnswered);
         EXPECT_FALSE(Armed(net::kTurnClock));
         Ticks(2);
         const std::vector<protocol::Packet> sent = SentPackets();
@@ -134,7 +134,7 @@ TEST_F(LandlordTest, TheServerClosesTheLocalPromptWhenItHasTheAnswerOrAsksAnothe
         Second(5);
         Receive(row.message);
         EXPECT_TRUE(CallButtonsDown());
-        EXPECT_FALSE(client->game.AwaitingCall);
+        EXPECT_FALSE(client->game.round.AwaitingCall);
         EXPECT_FALSE(Main("Speak", 0).Visible);
         // Whichever clock runs now, it never answers for the local player.
         Second(15);
@@ -161,7 +161,7 @@ TEST_F(LandlordTest, AnOpponentsPassShowsItsBubbleAndTheLocalPassNone) {
         }
         // The pass neither makes a last speaker nor arms the bubble timer: the
         // bubble stays until a handler hides it.
-        EXPECT_EQ(client->game.LastSpeaker, 0);
+        EXPECT_EQ(client->game.round.LastSpeaker, 0);
         EXPECT_FALSE(Armed(net::kBubbleTimer));
         Second(5);
         EXPECT_EQ(Main("Speak", row.viewPos).Visible, row.bubble != 0);
@@ -175,17 +175,17 @@ TEST_F(LandlordTest, EverybodyPassedResetsTheTableOnlyDuringAGame) {
     Receive(CallMessage(1, CallStage::kEverybodyPassed));
     EXPECT_FALSE(client->game.GameInProgress);
     EXPECT_TRUE(client->game.TableReset);
-    EXPECT_EQ(client->game.Hands[0].CardCount, 0);
+    EXPECT_EQ(client->game.seats.Hands[0].CardCount, 0);
     EXPECT_FALSE(Main("cardImage0", 0).Visible);
     EXPECT_FALSE(Main("shanImage", 0).Visible);
     EXPECT_FALSE(Main("Time_Img").Visible);
     EXPECT_TRUE(CallButtonsDown());
-    EXPECT_FALSE(client->game.AwaitingCall);
+    EXPECT_FALSE(client->game.round.AwaitingCall);
 
     // Out of a game the value is a prompt like any other.
     Receive(CallMessage(1, CallStage::kEverybodyPassed));
     EXPECT_TRUE(CallButtonsUp());
-    EXPECT_TRUE(client->game.AwaitingCall);
+    EXPECT_TRUE(client->game.round.AwaitingCall);
     EXPECT_EQ(Main("Number").Caption, "10");
 }
 
@@ -203,21 +203,21 @@ TEST_F(LandlordTest, TheCalledLandlordIsAnnounced) {
         Main("Speak", 2).Visible = true;
         Receive(CalledMessage(kMaskOf[static_cast<std::size_t>(row.viewPos)], 3));
         const game::GameState &game = client->game;
-        EXPECT_TRUE(game.CallAnswered);
-        EXPECT_EQ(game.BaseScore, 3);
-        EXPECT_EQ(game.Multiplier, 1);
+        EXPECT_TRUE(game.round.CallAnswered);
+        EXPECT_EQ(game.round.BaseScore, 3);
+        EXPECT_EQ(game.round.Multiplier, 1);
         EXPECT_EQ(Main("lblDifen").Caption, "3");
         EXPECT_EQ(Main("lblBeishu").Caption, "1");
         for (const char *name : {"lblDifen", "lblBeishu", "imgDifen", "imgBeishu", "imgDizhu"}) {
             EXPECT_TRUE(Main(name).Visible) << name;
         }
         for (int v = 0; v < 3; ++v) {
-            EXPECT_EQ(game.Hands[static_cast<std::size_t>(v)].IsLandlord, v == row.viewPos);
+            EXPECT_EQ(game.seats.Hands[static_cast<std::size_t>(v)].IsLandlord, v == row.viewPos);
             EXPECT_FALSE(Main("Speak", v).Visible);
         }
         EXPECT_EQ(Main("imgDizhu").Left, std::lround(row.left * scale));
         EXPECT_EQ(Main("imgDizhu").Top, std::lround(row.top * scale));
-        EXPECT_EQ(game.LastSpeaker, row.viewPos);
+        EXPECT_EQ(game.round.LastSpeaker, row.viewPos);
         EXPECT_TRUE(Armed(net::kBubbleTimer));
 
         EXPECT_TRUE(Main("LaiZi").Visible);
@@ -225,7 +225,7 @@ TEST_F(LandlordTest, TheCalledLandlordIsAnnounced) {
             EXPECT_TRUE(Main("imgLaizi", i).Visible);
             EXPECT_EQ(Main("imgLaizi", i).Picture,
                       client->table.Pictures.CardFaceIds[static_cast<std::size_t>(
-                          Face(game.WildCards[static_cast<std::size_t>(i)]))]);
+                          Face(game.round.WildCards[static_cast<std::size_t>(i)]))]);
         }
         EXPECT_FALSE(Main("imgLaizi", 2).Visible);
         socket.Close();
@@ -249,7 +249,7 @@ TEST_F(LandlordTest, TheLocalLandlordTakesTheBottomCardsRaisedAndOnlyOnce) {
     Receive(CalledMessage(1, 3));
     const int slot0Left = Main("cardImage0", 0).Left;
     Receive(BottomMessage(1));
-    const game::HandRecord &hand = client->game.Hands[0];
+    const game::HandRecord &hand = client->game.seats.Hands[0];
     ASSERT_EQ(hand.CardCount, 20);
     EXPECT_TRUE(Armed(net::kBubbleTimer));
     for (int c = 0; c < 3; ++c) {
@@ -303,10 +303,10 @@ TEST_F(LandlordTest, AnOpponentLandlordsStackGrowsByThreeOnce) {
         const std::uint8_t mask = kMaskOf[static_cast<std::size_t>(v)];
         Receive(CalledMessage(mask, 2));
         Receive(BottomMessage(mask));
-        EXPECT_EQ(client->game.Hands[static_cast<std::size_t>(v)].CardCount, 20);
-        EXPECT_EQ(client->game.Hands[0].CardCount, 17);
+        EXPECT_EQ(client->game.seats.Hands[static_cast<std::size_t>(v)].CardCount, 20);
+        EXPECT_EQ(client->game.seats.Hands[0].CardCount, 17);
         const platform::Element &fan = Main("shanImage", v - 1);
-        const int style = client->game.BackStyle;
+        const int style = client->game.round.BackStyle;
         EXPECT_EQ(fan.Picture,
                   client->table.Pictures.BackFanIds[static_cast<std::size_t>(style * 20 + 19)]);
         const platform::PictureSize size =
@@ -325,9 +325,9 @@ TEST_F(LandlordTest, AnOpponentLandlordsStackGrowsByThreeOnce) {
         Receive(BottomMessage(mask));
         const std::uint8_t other = kMaskOf[static_cast<std::size_t>(v == 1 ? 2 : 0)];
         Receive(BottomMessage(other, {Card(1), Card(6), Card(7)}));
-        EXPECT_EQ(client->game.Hands[0].CardCount, 17);
-        EXPECT_EQ(client->game.Hands[1].CardCount, v == 1 ? 20 : 17);
-        EXPECT_EQ(client->game.Hands[2].CardCount, v == 2 ? 20 : 17);
+        EXPECT_EQ(client->game.seats.Hands[0].CardCount, 17);
+        EXPECT_EQ(client->game.seats.Hands[1].CardCount, v == 1 ? 20 : 17);
+        EXPECT_EQ(client->game.seats.Hands[2].CardCount, v == 2 ? 20 : 17);
         EXPECT_TRUE(Changed(before, Snapshot()).empty());
         socket.Close();
     }
@@ -335,10 +335,10 @@ TEST_F(LandlordTest, AnOpponentLandlordsStackGrowsByThreeOnce) {
 
 TEST_F(LandlordTest, AStackNeverGrowsPastTwentyCards) {
     Dealt();
-    client->game.Hands[1].CardCount = 18;
+    client->game.seats.Hands[1].CardCount = 18;
     const int fan = Main("shanImage", 0).Picture;
     Receive(BottomMessage(2));
-    EXPECT_EQ(client->game.Hands[1].CardCount, 18);
+    EXPECT_EQ(client->game.seats.Hands[1].CardCount, 18);
     EXPECT_EQ(Main("shanImage", 0).Picture, fan);
 }
 
@@ -351,13 +351,13 @@ TEST_F(LandlordTest, AnInvalidFaceLeavesItsPictureAsItWas) {
     ASSERT_TRUE(platform::ResourcePictureSize(Face(noCard)).has_value());
 
     const int backBefore = Main("imgDipai", 1).Picture;
-    client->game.WildCards[1] = noCard;
+    client->game.round.WildCards[1] = noCard;
     Main("imgLaizi", 1).Picture = 17;
     Receive(CalledMessage(4, 2));
     EXPECT_EQ(Main("imgLaizi", 1).Picture, 17);
     EXPECT_EQ(Main("imgLaizi", 0).Picture,
               client->table.Pictures
-                  .CardFaceIds[static_cast<std::size_t>(Face(client->game.WildCards[0]))]);
+                  .CardFaceIds[static_cast<std::size_t>(Face(client->game.round.WildCards[0]))]);
 
     Receive(BottomMessage(4, {kBottom[0], noCard, kBottom[2]}));
     EXPECT_EQ(Main("imgDipai", 0).Picture, Face(kBottom[0]));
@@ -385,9 +385,9 @@ TEST_F(LandlordTest, MalformedValuesTakeTheFatalPath) {
         Dealt();
         Deliver(row.packet);
         EXPECT_TRUE(Terminates([&] { Ticks(2); }));
-        EXPECT_EQ(client->game.BaseScore, 0);
-        EXPECT_EQ(client->game.Hands[1].CardCount, 17);
-        EXPECT_FALSE(client->game.Hands[1].IsLandlord);
+        EXPECT_EQ(client->game.round.BaseScore, 0);
+        EXPECT_EQ(client->game.seats.Hands[1].CardCount, 17);
+        EXPECT_FALSE(client->game.seats.Hands[1].IsLandlord);
         socket.Close();
     }
 }
@@ -398,8 +398,8 @@ TEST_F(LandlordTest, TheDealClosesEveryPromptOfAnEarlierGame) {
     Receive(BidMessage(protocol::PointsBidding::kStarts, 1));
     Receive(KickMessage(1, 1));
     game::GameState &game = client->game;
-    game.MyTurn = true;
-    game.AwaitingMyPlay = true;
+    game.round.MyTurn = true;
+    game.round.AwaitingMyPlay = true;
     client->forms.ChuPai.Visible = true;
 
     Receive(Deal());
@@ -411,11 +411,11 @@ TEST_F(LandlordTest, TheDealClosesEveryPromptOfAnEarlierGame) {
         EXPECT_FALSE(Main("btnJiaofen", i).Visible);
         EXPECT_FALSE(Main("btnJiaofen", i).Enabled);
     }
-    EXPECT_FALSE(game.AwaitingCall);
-    EXPECT_FALSE(game.CallAnswered);
-    EXPECT_EQ(game.OfferedKick, 0);
-    EXPECT_FALSE(game.MyTurn);
-    EXPECT_FALSE(game.AwaitingMyPlay);
+    EXPECT_FALSE(game.round.AwaitingCall);
+    EXPECT_FALSE(game.round.CallAnswered);
+    EXPECT_EQ(game.round.OfferedKick, 0);
+    EXPECT_FALSE(game.round.MyTurn);
+    EXPECT_FALSE(game.round.AwaitingMyPlay);
     EXPECT_FALSE(client->forms.ChuPai.Visible);
     EXPECT_FALSE(Armed(net::kTurnClock));
     EXPECT_FALSE(Armed(net::kStartClock));

@@ -7,6 +7,7 @@
 #include "cards/rules/card.h"
 #include "game/clocks.h"
 #include "game/prompts.h"
+#include "game/sheet_lines.h"
 #include "net/protocol/session_messages.h"
 #include "stage_fixture.h"
 #include "table/picture_tables.h"
@@ -59,7 +60,7 @@ protected:
 
 TEST_F(ScoreSheetTest, AGameWithoutBombsKicksOrSpecialsGivesTheDescribedColumns) {
     LandlordKnown();
-    const int base = client->game.BaseScore;
+    const int base = client->game.round.BaseScore;
     const std::string baseLine = "本局底分：" + std::to_string(base) + "金币";
     Receive(LandlordWins().Encode());
 
@@ -89,15 +90,15 @@ TEST_F(ScoreSheetTest, AGameWithoutBombsKicksOrSpecialsGivesTheDescribedColumns)
     // Results, gold, the records window and the running totals.
     const game::GameState &game = client->game;
     EXPECT_FALSE(game.GameInProgress);
-    EXPECT_EQ(game.Hands[1].ScoreChange, 12);
-    EXPECT_EQ(game.FinalScores[1], 11);
-    EXPECT_EQ(game.RunTotals[0], -6);
-    EXPECT_EQ(game.GamesPlayed, 1);
-    EXPECT_EQ(client->net.Players[1].Wins, 1);
-    EXPECT_EQ(client->net.Players[0].Losses, 1);
+    EXPECT_EQ(game.seats.Hands[1].ScoreChange, 12);
+    EXPECT_EQ(game.round.FinalScores[1], 11);
+    EXPECT_EQ(game.seats.RunTotals[0], -6);
+    EXPECT_EQ(game.seats.GamesPlayed, 1);
+    EXPECT_EQ(client->game.seats.Players[1].Wins, 1);
+    EXPECT_EQ(client->game.seats.Players[0].Losses, 1);
     EXPECT_EQ(Main("Cash", 1).Caption, "11金币");
-    EXPECT_EQ(Main("Cash", 0).Caption, "0金币");  // gold never goes below 0
-    EXPECT_EQ(client->net.Players[0].Points, 1);  // nor points below 1
+    EXPECT_EQ(Main("Cash", 0).Caption, "0金币");         // gold never goes below 0
+    EXPECT_EQ(client->game.seats.Players[0].Points, 1);  // nor points below 1
     EXPECT_EQ(client->forms.Hero("sunScore", 1).Caption, "11金币");
     EXPECT_EQ(client->forms.Hero("Grade", 0).Lines, Lines{"-6金币         "});
     EXPECT_EQ(client->forms.Hero("Num").Lines, Lines{"1           "});
@@ -148,9 +149,9 @@ TEST_F(ScoreSheetTest, BombLinesFollowTheBombListInEveryColumn) {
          }) {
         SCOPED_TRACE(row.name);
         LandlordKnown(2, row.wildCount);
-        client->game.BombList[0] = 2;
-        client->game.BombList[1] = row.kind;
-        client->game.BombList[2] = row.rank;
+        client->game.round.BombList[0] = 2;
+        client->game.round.BombList[1] = row.kind;
+        client->game.round.BombList[2] = row.rank;
         Receive(LandlordWins().Encode());
         for (int i = 0; i < 3; ++i) {
             const Lines &lines = Column(i);
@@ -163,7 +164,7 @@ TEST_F(ScoreSheetTest, BombLinesFollowTheBombListInEveryColumn) {
 
 TEST_F(ScoreSheetTest, TaxCapAndAmountsOfEachRow) {
     LandlordKnown(2);
-    client->game.LastPlayer = 0;
+    client->game.round.LastPlayer = 0;
     protocol::ScoreSheet sheet;
     // The landlord at 2 loses everything it has; the farmers win.
     sheet.Rows[0] = {1, 4'000'000'000'000'000'000, 3'880'000'000'000'000'000, 0, 0};
@@ -181,14 +182,57 @@ TEST_F(ScoreSheetTest, TaxCapAndAmountsOfEachRow) {
 
     // A loser whose final is its total, or that played last, gets no cap line.
     LandlordKnown(2);
-    client->game.LastPlayer = 1;
+    client->game.round.LastPlayer = 1;
     sheet.Rows[1].Final = -100;
     Receive(sheet.Encode());
     EXPECT_EQ(Column(1).back(), "");
     sheet.Rows[1].Final = sheet.Rows[1].Total;
-    client->game.LastPlayer = 0;
+    client->game.round.LastPlayer = 0;
     Receive(sheet.Encode());
     EXPECT_EQ(Column(1).back(), "");
+}
+
+TEST(SheetLines, BuiltFromTheMessageAndTheTablesFactsAlone) {
+    // Seen from seat mask 2: the landlord (mask 4, view 1) swept the table
+    // with a rocket in a game with wild cards; the sheet pays in gold bars.
+    protocol::ScoreSheet sheet;
+    sheet.Currency = 2;
+    sheet.LandlordSwept = true;
+    sheet.Rows[0] = {1, -8, -8, 0, 1};
+    sheet.Rows[1] = {2, -8, -8, 0, 0};
+    sheet.Rows[2] = {4, 16, 15, 0, 1};
+    const std::array<std::int16_t, 41> bombs{2, 12, 16};
+    game::SheetFacts facts;
+    facts.OwnSeatMask = 2;
+    facts.BaseScore = 2;
+    facts.WildGame = true;
+    facts.IsLandlord = {false, true, false};
+    facts.BombList = bombs;
+    facts.LastPlayer = 1;
+
+    const game::SheetLines lines = game::BuildSheetLines(sheet, facts);
+    const std::string unit = "金条";
+    EXPECT_EQ(lines.Landlord, 1);
+    EXPECT_EQ(lines.Unit, unit);
+    // Mask 1 sits before mask 2: view 2.
+    EXPECT_EQ(lines.KickLevels, (std::array<std::int16_t, 3>{0, 1, 1}));
+    EXPECT_EQ(lines.ScoreChanges, (std::array<double, 3>{-8, 16, -8}));
+    const Lines farmer = {"本局底分：2金币",
+                          "",
+                          "  ",
+                          "      火箭： ×4",
+                          "  地主打的： ×2",
+                          "",
+                          "    踢一脚： ×2",
+                          "  反踢一脚： ×2",
+                          " ",
+                          " ",
+                          "",
+                          "   总分：-8金条",
+                          ""};
+    EXPECT_EQ(lines.Details[2], farmer);
+    EXPECT_EQ(lines.Finals[1], Lines{" 最终分：15金条"});
+    EXPECT_EQ(lines.Finals[2], Lines{" 最终分：-8金条"});
 }
 
 TEST(AmountText, ShortestDecimalFormWithoutExponent) {
@@ -293,8 +337,8 @@ TEST_F(ScoreSheetTest, TheOpponentsRemainingCardsTurnFaceUpSortedAfterTheirPlaye
     LandlordKnown(2);
     // Position 2 has played 14 of its 17 cards; position 1 nothing.
     game::GameState &game = client->game;
-    game.Hands[2].CardCount = 3;
-    game.ShownCardBase[1] = 14;
+    game.seats.Hands[2].CardCount = 3;
+    game.round.ShownCardBase[1] = 14;
     protocol::ScoreSheet sheet = LandlordWins();
     const rules::CardCode three = Card(0);
     const rules::CardCode wildNine = Card(25, true);
@@ -313,9 +357,9 @@ TEST_F(ScoreSheetTest, TheOpponentsRemainingCardsTurnFaceUpSortedAfterTheirPlaye
         const platform::Element &picture = Main("cardImage2", 14 + k);
         EXPECT_TRUE(picture.Visible);
         EXPECT_EQ(picture.Picture, table::PictureId(faces, rules::FaceIndexOf(expected[k])));
-        EXPECT_EQ(game.Hands[2].Cards[static_cast<std::size_t>(14 + k)].Code, expected[k]);
+        EXPECT_EQ(game.seats.Hands[2].Cards[static_cast<std::size_t>(14 + k)].Code, expected[k]);
         EXPECT_EQ(picture.Top,
-                  static_cast<int>(game.Hands[2].PlayAnchor2.Y - 1.5 * picture.Height));
+                  static_cast<int>(game.seats.Hands[2].PlayAnchor2.Y - 1.5 * picture.Height));
         if (k > 0) {
             EXPECT_GT(picture.Left, Main("cardImage2", 13 + k).Left);
         }
@@ -348,8 +392,8 @@ TEST_F(ScoreSheetTest, ARevealPastSlotNineteenStoresWhatFitsAndTheTableGoesOn) {
          }) {
         SCOPED_TRACE(row.name);
         LandlordKnown(2);
-        client->game.Hands[2].CardCount = row.count;
-        client->game.ShownCardBase[1] = row.base;
+        client->game.seats.Hands[2].CardCount = row.count;
+        client->game.round.ShownCardBase[1] = row.base;
         protocol::ScoreSheet sheet = LandlordWins();
         sheet.RevealedSeatMasks = {row.mask, 0};
         for (std::size_t k = 0; k < row.sent; ++k) {
@@ -383,7 +427,7 @@ TEST_F(ScoreSheetTest, TheLandlordsClosingVoicePlaysOnceForTheSeatThatPlayedLast
                            Row{"nobody played last", -1, 0}, Row{"out of range", 3, 0}}) {
         SCOPED_TRACE(row.name);
         LandlordKnown(2);
-        client->game.LastPlayer = row.lastPlayer;
+        client->game.round.LastPlayer = row.lastPlayer;
         protocol::ScoreSheet sheet = LandlordWins();
         sheet.LandlordSwept = true;
         sheet.LandlordWasSwept = true;
@@ -407,27 +451,27 @@ TEST_F(ScoreSheetTest, TheLandlordsClosingVoicePlaysOnceForTheSeatThatPlayedLast
 TEST_F(ScoreSheetTest, WinsAndLossesStopAtTheirLargestValue) {
     LandlordKnown();
     constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
-    client->net.Players[0].Losses = kMost;
-    client->net.Players[1].Wins = kMost;
+    client->game.seats.Players[0].Losses = kMost;
+    client->game.seats.Players[1].Wins = kMost;
     Receive(LandlordWins().Encode());
-    EXPECT_EQ(client->net.Players[0].Losses, kMost);
-    EXPECT_EQ(client->net.Players[1].Wins, kMost);
+    EXPECT_EQ(client->game.seats.Players[0].Losses, kMost);
+    EXPECT_EQ(client->game.seats.Players[1].Wins, kMost);
 }
 
 TEST_F(ScoreSheetTest, TheSheetClosesEveryOpenPromptSoThatTheWaitRunsOut) {
     LandlordKnown();
     // A points-bid prompt and a play prompt left open by a lost message.
     game::GameState &game = client->game;
-    game.AwaitingCall = true;
+    game.round.AwaitingCall = true;
     Main("btnJiaofen", 0).Visible = true;
-    game.MyTurn = true;
-    game.AwaitingMyPlay = true;
+    game.round.MyTurn = true;
+    game.round.AwaitingMyPlay = true;
     Main("Operation", 0).Visible = true;
     client->forms.ChuPai.Visible = true;
     Receive(LandlordWins().Encode());
-    EXPECT_FALSE(game.AwaitingCall);
-    EXPECT_FALSE(game.MyTurn);
-    EXPECT_FALSE(game.AwaitingMyPlay);
+    EXPECT_FALSE(game.round.AwaitingCall);
+    EXPECT_FALSE(game.round.MyTurn);
+    EXPECT_FALSE(game.round.AwaitingMyPlay);
     EXPECT_FALSE(Main("btnJiaofen", 0).Visible);
     EXPECT_FALSE(Main("Operation", 0).Visible);
     EXPECT_FALSE(client->forms.ChuPai.Visible);

@@ -11,7 +11,7 @@
 
 #include "cards/rules/card.h"
 #include "client_fixture.h"
-#include "game/reset.h"
+#include "game/table_lifecycle.h"
 #include "net/protocol/bidding_messages.h"
 #include "net/protocol/deal_messages.h"
 #include "net/protocol/kick_messages.h"
@@ -54,7 +54,7 @@ protected:
     void Dealt(std::uint8_t wildCount = 2) {
         StartAndLogIn();
         game::ResetTable(*client);  // as when the third player sat down
-        client->game.Hands[0].SeatBit = 1;
+        client->game.seats.Hands[0].SeatBit = 1;
         Receive(Deal(wildCount));
         sound.calls.clear();
         Sent();

@@ -43,7 +43,7 @@ TEST_F(LeavingTest, ConfirmingSendsOnlyTheLeavePacketBeforeClosing) {
         SCOPED_TRACE(reconnected);
         hub.ClearLog();
         StartAndLogIn();
-        client->game.Hands[0].SeatBit = 4;
+        client->game.seats.Hands[0].SeatBit = 4;
         client->net.Reconnected = reconnected;
         net::SendPacket(*client, protocol::NewPacket(protocol::kPlay, 4));  // still queued
         Click(Main(), "AnNiu", 8);
@@ -105,7 +105,7 @@ TEST_F(LeavingTest, TheNoticesButtons) {
     net::PlaceOtherExit(*client, "x");
     Click(notice, "imgCancel");
     EXPECT_FALSE(notice.Visible);
-    EXPECT_TRUE(client->game.LeaveOnContinue);
+    EXPECT_TRUE(client->game.seats.LeaveOnContinue);
     Click(Main(), "AnNiu", 2);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(socket.State(), platform::SocketState::Closed);

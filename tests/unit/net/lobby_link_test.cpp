@@ -28,7 +28,7 @@ TEST_F(LobbyLinkTest, StatusQueryAnswersWhetherAGameIsRunning) {
 
 TEST_F(LobbyLinkTest, LeaveIfPossible) {
     StartAndLogIn();
-    client->game.Hands[0].SeatBit = 2;
+    client->game.seats.Hands[0].SeatBit = 2;
 
     // During a game: answered with 1125, nothing changes.
     client->game.GameInProgress = true;
@@ -56,7 +56,7 @@ TEST_F(LobbyLinkTest, LeaveIfPossible) {
     Seconds(0.02);
     EXPECT_EQ(socket.State(), platform::SocketState::Closed);
     EXPECT_EQ(PostedToLobby(), (std::vector<std::uint32_t>{1024}));
-    EXPECT_TRUE(client->game.Hands[0].LoginId.empty());
+    EXPECT_TRUE(client->game.seats.Hands[0].LoginId.empty());
 }
 
 TEST_F(LobbyLinkTest, LeaveIfPossibleWhileLoggingInIsRefused) {

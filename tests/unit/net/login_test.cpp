@@ -56,7 +56,7 @@ TEST_F(LoginTest, StartUpConnectsAndSendsTheLoginOnceConnected) {
 
 TEST_F(LoginTest, AnAcceptedLoginKeepsTheConnectionAlive) {
     Make();
-    client->game.HiddenShortensTurn = false;
+    client->game.clocks.HiddenShortensTurn = false;
     net::MainForm_Form_Load(*client);
     Ticks(4);
     socket.Accept();
@@ -65,8 +65,8 @@ TEST_F(LoginTest, AnAcceptedLoginKeepsTheConnectionAlive) {
     Ticks(2);
     EXPECT_TRUE(client->net.LoggedIn);
     EXPECT_FALSE(client->net.LoginPending);
-    EXPECT_EQ(client->game.TurnTime, 30);
-    EXPECT_EQ(client->game.IdleLimit, 2);
+    EXPECT_EQ(client->game.clocks.TurnTime, 30);
+    EXPECT_EQ(client->game.clocks.IdleLimit, 2);
     auto &main = client->forms.MainForm;
     EXPECT_EQ(main("Sysmsg", 0).Lines.front(), texts::kConnected);
     EXPECT_EQ(main("Sysmsg", 1).Lines.front().rfind(texts::kWelcome, 0), 0u);
@@ -88,7 +88,7 @@ TEST_F(LoginTest, AnAcceptedLoginKeepsTheConnectionAlive) {
 TEST_F(LoginTest, TheBossKeyShortensTheTurnAndAnEmptyFirstAddressLeavesThePane) {
     Make();
     net::MainForm_Form_Load(*client);
-    client->game.HiddenShortensTurn = true;
+    client->game.clocks.HiddenShortensTurn = true;
     client->forms.MainForm("WebBrowser1").Caption = "http://earlier/";
     Ticks(4);
     socket.Accept();
@@ -96,7 +96,7 @@ TEST_F(LoginTest, TheBossKeyShortensTheTurnAndAnEmptyFirstAddressLeavesThePane) 
     result.FirstAddress.clear();
     Deliver(result.Encode());
     Ticks(2);
-    EXPECT_EQ(client->game.TurnTime, 2);
+    EXPECT_EQ(client->game.clocks.TurnTime, 2);
     EXPECT_EQ(client->forms.MainForm("WebBrowser1").Caption, "http://earlier/");
     EXPECT_EQ(client->forms.MainForm("WebBrowser2").Caption, "http://pane.example/two");
 }
@@ -224,12 +224,12 @@ TEST_F(LoginTest, TheSmallLayoutShrinksTheLocationText) {
 
 TEST_F(LoginTest, RestoringTheWindowKeepsTheServersTurnTime) {
     StartAndLogIn(25);
-    client->game.TurnTime = 2;
-    client->game.TimeoutCount = 3;
+    client->game.clocks.TurnTime = 2;
+    client->game.clocks.TimeoutCount = 3;
     client->forms.MainForm.State = platform::WindowState::Maximised;
     net::MainForm_Form_Resize(*client);
-    EXPECT_EQ(client->game.TurnTime, 25);
-    EXPECT_EQ(client->game.TimeoutCount, 0);
+    EXPECT_EQ(client->game.clocks.TurnTime, 25);
+    EXPECT_EQ(client->game.clocks.TimeoutCount, 0);
     EXPECT_EQ(LobbyCommands(platform::kCommandMinimise), 1);
     // Minimised: nothing happens.
     client->forms.MainForm.State = platform::WindowState::Minimised;

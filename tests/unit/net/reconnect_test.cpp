@@ -96,14 +96,14 @@ TEST_F(ReconnectTest, ALossRightAfterTheDealIsJudgedOnceTheDealIsHandled) {
     Ticks(4);
     EXPECT_TRUE(client->game.GameInProgress);
     EXPECT_EQ(LobbyCommands(platform::kCommandRestore), 0);
-    EXPECT_EQ(client->game.Hands[0].CardCount, protocol::kDealtCards);
+    EXPECT_EQ(client->game.seats.Hands[0].CardCount, protocol::kDealtCards);
     Seconds(3.1);
     EXPECT_EQ(socket.Connects().size(), 2u);
 }
 
 TEST_F(ReconnectTest, ALossRightAfterTheScoreSheetReturnsToTheLobbyWithTheSheetShown) {
     StartGame();
-    client->game.Hands[0].SeatBit = 1;
+    client->game.seats.Hands[0].SeatBit = 1;
     protocol::ScoreSheet sheet;
     sheet.Currency = 1;
     for (std::size_t i = 0; i < 3; ++i) {

@@ -74,11 +74,11 @@ TEST_F(SeatsTest, EverySeatLandsAtItsViewPos) {
         Deliver(Seat(row.own, row.own, "user1"));
         Deliver(Seat(row.own, row.right, "right"));
         Ticks(6);
-        EXPECT_EQ(client->game.Hands[0].SeatBit, row.own);
-        EXPECT_EQ(client->game.Hands[1].LoginId, "right");
-        EXPECT_EQ(client->game.Hands[1].SeatBit, row.right);
-        EXPECT_EQ(client->game.Hands[2].LoginId, "left");
-        EXPECT_EQ(client->game.Hands[0].LoginId, "user1");
+        EXPECT_EQ(client->game.seats.Hands[0].SeatBit, row.own);
+        EXPECT_EQ(client->game.seats.Hands[1].LoginId, "right");
+        EXPECT_EQ(client->game.seats.Hands[1].SeatBit, row.right);
+        EXPECT_EQ(client->game.seats.Hands[2].LoginId, "left");
+        EXPECT_EQ(client->game.seats.Hands[0].LoginId, "user1");
         EXPECT_FALSE(client->game.ButtonLocked[2]);
         EXPECT_FALSE(client->forms.MainForm("AnNiu", 2).Faded);
         EXPECT_EQ(Main()("Nid", 1).Caption, "[大侠] 玩家right");
@@ -105,10 +105,10 @@ TEST_F(SeatsTest, TheThirdPlayerFillsTheTableAndARepeatChangesNothing) {
     EXPECT_NE(Main().State, platform::WindowState::Maximised);
     Deliver(Seat(2, 4, "right"));
     Ticks(2);
-    EXPECT_EQ(client->game.SeatedCount, 2);
+    EXPECT_EQ(client->game.seats.SeatedCount, 2);
     Deliver(Seat(2, 1, "left"));
     Ticks(2);
-    EXPECT_EQ(client->game.SeatedCount, 3);
+    EXPECT_EQ(client->game.seats.SeatedCount, 3);
     EXPECT_EQ(Main().State, platform::WindowState::Maximised);
     EXPECT_EQ(LobbyCommands(platform::kCommandMinimise), 1);
     EXPECT_TRUE(client->game.TableReset);
@@ -117,24 +117,24 @@ TEST_F(SeatsTest, TheThirdPlayerFillsTheTableAndARepeatChangesNothing) {
     client->game.ButtonLocked[5] = true;
     Deliver(Seat(2, 1, "left"));
     Ticks(2);
-    EXPECT_EQ(client->game.SeatedCount, 3);
+    EXPECT_EQ(client->game.seats.SeatedCount, 3);
     EXPECT_EQ(LobbyCommands(platform::kCommandMinimise), 1);
 }
 
 TEST_F(SeatsTest, ReadyMarksOfBothOpponentsResetTheTableOnce) {
     SeatEveryone();
     client->game.TableReset = false;
-    client->game.BaseScore = 20;
+    client->game.round.BaseScore = 20;
     Deliver(protocol::ReadyReport{"right", 1}.Encode());
     Ticks(2);
     EXPECT_TRUE(Main()("OK", 1).Visible);
     EXPECT_FALSE(client->game.TableReset);
-    EXPECT_EQ(client->game.BaseScore, 20);
+    EXPECT_EQ(client->game.round.BaseScore, 20);
     Deliver(protocol::ReadyReport{"left", 1}.Encode());
     Ticks(2);
     EXPECT_TRUE(Main()("OK", 2).Visible);
     EXPECT_TRUE(client->game.TableReset);
-    EXPECT_EQ(client->game.BaseScore, 0);
+    EXPECT_EQ(client->game.round.BaseScore, 0);
     // The tier picture: 20000 gold shows tier 1, 60000 tier 2.
     ASSERT_NE(client->table.Pictures.OkButtonIds[1], 0);
     EXPECT_EQ(Main()("OK", 1).Picture, client->table.Pictures.OkButtonIds[1]);
@@ -146,11 +146,11 @@ TEST_F(SeatsTest, AnOpponentLeavingFreesTheSeatWithATimedNotice) {
     Seconds(3600 + 2 * 60 + 5 - clock.Now().count() / 1000.0);
     Deliver(protocol::SeatLeft{"left"}.Encode());
     Ticks(2);
-    EXPECT_EQ(client->game.SeatedCount, 2);
+    EXPECT_EQ(client->game.seats.SeatedCount, 2);
     EXPECT_TRUE(Main()("Nid", 2).Caption.empty());
-    EXPECT_TRUE(client->game.Hands[2].LoginId.empty());
-    EXPECT_TRUE(client->net.Players[2].Nickname.empty());
-    EXPECT_EQ(client->net.Players[2].Title, "大侠");
+    EXPECT_TRUE(client->game.seats.Hands[2].LoginId.empty());
+    EXPECT_TRUE(client->game.seats.Players[2].Nickname.empty());
+    EXPECT_EQ(client->game.seats.Players[2].Title, "大侠");
     EXPECT_FALSE(client->game.TableReset);
     const std::string notice = Main()("Sysmsg", 0).Lines.front();
     EXPECT_EQ(notice.rfind(std::string("玩家left") + texts::kLeftTheGame + "1:2:", 0), 0u)
@@ -206,12 +206,12 @@ TEST_F(SeatsTest, RunningOutOfGold) {
 
 TEST_F(SeatsTest, RemovedFromTheTable) {
     SeatEveryone();
-    client->game.RunTotals = {5, 5, -10};
+    client->game.seats.RunTotals = {5, 5, -10};
     Deliver(protocol::Removed{"您已被请出游戏桌"}.Encode(serverGbk));
     Ticks(2);
     Seconds(2.1);
     EXPECT_EQ(client->forms.frmOtherExit("Label1").Caption, "您已被请出游戏桌");
-    EXPECT_EQ(client->game.RunTotals, (std::array<double, 3>{0, 0, 0}));
+    EXPECT_EQ(client->game.seats.RunTotals, (std::array<double, 3>{0, 0, 0}));
     EXPECT_EQ(LobbyCommands(platform::kCommandRestore), 1);
 }
 
@@ -234,7 +234,7 @@ TEST_F(SeatsTest, AProfileWithACountPastItsRangeTakesTheFatalPath) {
     Deliver(packet);
     EXPECT_TRUE(Terminates([&] { Ticks(2); }));
     EXPECT_EQ(LobbyCommands(platform::kCommandRestore), 1);
-    EXPECT_EQ(client->game.SeatedCount, 0);
+    EXPECT_EQ(client->game.seats.SeatedCount, 0);
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_F(SendQueueTest, AFullQueueRefusesChatButKeepsEveryOtherPacket) {
 TEST_F(SendQueueTest, KeepAliveCarriesTheSeatAndTheLatestSessionTag) {
     StartAndLogIn();
     EXPECT_EQ(client->net.Tag, (protocol::SessionTag{0, 0}));
-    client->game.Hands[0].SeatBit = 4;
+    client->game.seats.Hands[0].SeatBit = 4;
     Deliver(ServerPacket(200, 8, 1));
     auto accepted = ServerPacket(protocol::kReconnectResult, 99, 99);
     accepted[15] = 1;

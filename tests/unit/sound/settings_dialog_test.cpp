@@ -68,7 +68,7 @@ protected:
 TEST_F(SettingsDialogTest, FirstShowingPlacesTheDialogAndShowsEachRowsState) {
     desktop.screen = {1024, 768};
     Dealt();
-    client->net.Players[0].VoiceCode1 = "00";  // has no say in the table colour
+    client->game.seats.Players[0].VoiceCode1 = "00";  // has no say in the table colour
     sound::ToggleSettingsDialog(*client);
     const platform::Form &dialog = Dialog();
     EXPECT_EQ(dialog.Caption, "音效设置");
@@ -121,7 +121,7 @@ TEST_F(SettingsDialogTest, CancelSwitchesBackOnlyTheRowsThatChanged) {
     EXPECT_EQ(Stops(), 0);
     EXPECT_TRUE(client->sound.EffectsOn);
     EXPECT_TRUE(client->sound.FunctionSoundsOn);
-    EXPECT_FALSE(client->sound.Settings.TableBlue);
+    EXPECT_FALSE(client->table.TableBlue);
     EXPECT_EQ(client->forms.MainForm("Pic1").Picture, platform::design::kGreenTable);
     EXPECT_EQ(SwitchPicture(1), kOffPicture);
     EXPECT_EQ(SwitchPicture(3), kBluePicture);
@@ -168,7 +168,7 @@ TEST_F(SettingsDialogTest, TheTableColourSwitchesTheFeltOnlyOnTheLargeTable) {
         const int felt = pic1.Picture;
         Switch(sound::kTableColourRow);
         EXPECT_EQ(pic1.Picture, felt);
-        EXPECT_FALSE(client->sound.Settings.TableBlue);
+        EXPECT_FALSE(client->table.TableBlue);
         EXPECT_EQ(SwitchPicture(3), kBluePicture);
         EXPECT_TRUE(Dialog()("Command2", 3).Faded);
         Cancel();

@@ -192,7 +192,7 @@ TEST_F(SoundTest, OnlyLettersAndDigitsFromTheServerNameAVoiceFile) {
 
 TEST_F(SoundTest, ASeatSpeaksInItsPlayersVoice) {
     Started();
-    net::PlayerInfo &left = client->net.Players[2];
+    game::PlayerInfo &left = client->game.seats.Players[2];
     left.VoiceCode1 = "ab";
     left.VoiceCode2 = "cd";
     left.Gender = 0;

@@ -65,7 +65,7 @@ TEST_F(ButtonLooksTest, EveryGroupHasItsNormalAndHighlightedPictures) {
         int normal;
         int highlighted;
     };
-    client->game.OfferedKick = 1;
+    client->game.round.OfferedKick = 1;
     const Row rows[] = {
         {"Operation", 0, Play(0), Play(1)},       {"Operation", 1, Play(3), Play(4)},
         {"Operation", 2, Play(6), Play(7)},       {"Operation", 3, Play(9), Play(10)},
@@ -88,22 +88,22 @@ TEST_F(ButtonLooksTest, EveryGroupHasItsNormalAndHighlightedPictures) {
 }
 
 TEST_F(ButtonLooksTest, KickButtonsComeBackOnlyWhileAKickIsOffered) {
-    client->game.OfferedKick = 1;
+    client->game.round.OfferedKick = 1;
     ShowButton("CDOpration", 0, Extra(0));
     ShowButton("CDOpration", 1, Play(6));
     MoveOver("CDOpration", 0);
     MoveOver("CDOpration", 1);
-    client->game.OfferedKick = 0;
+    client->game.round.OfferedKick = 0;
     MoveOver("Pic1");
     EXPECT_EQ(Picture("CDOpration", 0), Extra(1));
     EXPECT_EQ(Picture("CDOpration", 1), Play(7));
-    client->game.OfferedKick = 1;
+    client->game.round.OfferedKick = 1;
     MoveOver("Pic1");
     EXPECT_EQ(Picture("CDOpration", 0), Extra(0));
     EXPECT_EQ(Picture("CDOpration", 1), Play(6));
 
     // Only the first level has pictures: the kick button keeps its own.
-    client->game.OfferedKick = 2;
+    client->game.round.OfferedKick = 2;
     MoveOver("CDOpration", 0);
     EXPECT_EQ(Picture("CDOpration", 0), Extra(0));
     MoveOver("Pic1");
@@ -129,7 +129,7 @@ TEST_F(ButtonLooksTest, AButtonGivenANewPictureUnderThePointerIsHighlightedAgain
     MoveOver("AnNiu", 1);
     EXPECT_EQ(Picture("AnNiu", 1), Tool(3));
 
-    client->game.Hands[0].SeatBit = 1;
+    client->game.seats.Hands[0].SeatBit = 1;
     game::SetContinueLocked(*client, false);
     MoveOver("AnNiu", 2);
     ClickTool(table::kContinueButton);

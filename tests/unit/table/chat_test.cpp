@@ -99,9 +99,9 @@ protected:
     void SetUp() override {
         ClientFixture::SetUp();
         StartAndLogIn();
-        client->game.Hands[0].SeatBit = kOwnSeat;
-        client->net.Players[1] = {.Nickname = "淫虫", .Title = "新手"};
-        client->net.Players[2] = {.Nickname = "Bo", .Title = "高手"};
+        client->game.seats.Hands[0].SeatBit = kOwnSeat;
+        client->game.seats.Players[1] = {.Nickname = "淫虫", .Title = "新手"};
+        client->game.seats.Players[2] = {.Nickname = "Bo", .Title = "高手"};
     }
 
     platform::Form &Main() { return client->forms.MainForm; }

@@ -11,7 +11,7 @@
 #include "cards/hand_display.h"
 #include "client/client.h"
 #include "fake_world.h"
-#include "game/reset.h"
+#include "game/table_lifecycle.h"
 #include "platform/pictures.h"
 
 namespace tw::table {
@@ -262,7 +262,7 @@ TEST_F(LayoutTest, AFullTableLeavesThePanelsAndButtonPairsClear) {
         SCOPED_TRACE(large ? "large" : "small");
         LaidOut(large ? 1024 : 1920, large ? 768 : 1080);
         game::ResetTable(*client);
-        game::HandRecord &hand = client->game.Hands[0];
+        game::HandRecord &hand = client->game.seats.Hands[0];
         hand.CardCount = 20;
         for (int k = 0; k < 20; ++k) {
             hand.Cards[static_cast<std::size_t>(k)].Slot = static_cast<std::int16_t>(k);

@@ -18,7 +18,7 @@ protected:
         return values;
     }
     void Seat(int viewPos, const std::string &nickname) {
-        net::PlayerInfo &player = client->net.Players[static_cast<std::size_t>(viewPos)];
+        game::PlayerInfo &player = client->game.seats.Players[static_cast<std::size_t>(viewPos)];
         player.Nickname = nickname;
         player.Gender = viewPos == 1 ? 0 : 1;
         player.Residence = "北京";

@@ -2,6 +2,7 @@
 #include "table/tool_buttons.h"
 
 #include "game/prompts.h"
+#include "game/table_lifecycle.h"
 #include "net/lobby_link.h"
 #include "net/protocol/session_messages.h"
 #include "table_input_fixture.h"
@@ -75,7 +76,7 @@ TEST_F(ToolButtonsTest, EscShowsAndHidesTheExitDialogOnlyFromTheTableItself) {
 
 TEST_F(ToolButtonsTest, TheContinueButtonSaysReadyOnceAndNeverDuringAGame) {
     StartAndLogIn();
-    client->game.Hands[0].SeatBit = 2;
+    client->game.seats.Hands[0].SeatBit = 2;
     game::SetContinueLocked(*client, false);
     client->game.GameInProgress = true;
     ClickTool(table::kContinueButton);
@@ -139,7 +140,7 @@ TEST_F(ToolButtonsTest, TheRulesButtonOpensThePortalPageOnlyForAPlainHost) {
 TEST_F(ToolButtonsTest, TheBossKeyHidesTheTableItsWindowsAndTheHallFromTheChatLineToo) {
     StartAndLogIn(25);
     MainForm().State = WindowState::Maximised;
-    client->game.TimeoutCount = 2;
+    client->game.clocks.TimeoutCount = 2;
     const std::vector<platform::Form *> windows = ShowSideWindows();
     Key(platform::key::F1, true);
     for (const platform::Form *window : windows) {
@@ -147,26 +148,26 @@ TEST_F(ToolButtonsTest, TheBossKeyHidesTheTableItsWindowsAndTheHallFromTheChatLi
     }
     EXPECT_EQ(MainForm().State, WindowState::Minimised);
     EXPECT_EQ(LobbyCommands(platform::kCommandMinimise), 1);
-    EXPECT_TRUE(client->game.HiddenStopsTimeouts);
-    EXPECT_TRUE(client->game.HiddenShortensTurn);
-    EXPECT_EQ(client->game.TurnTime, 0);
+    EXPECT_TRUE(client->game.clocks.HiddenStopsTimeouts);
+    EXPECT_TRUE(client->game.clocks.HiddenShortensTurn);
+    EXPECT_EQ(client->game.clocks.TurnTime, 0);
     // A login while hidden keeps the turns short.
     protocol::LoginResult result;
     result.Result = 1;
     result.TurnTime = 30;
     Deliver(result.Encode());
     Ticks(3);
-    EXPECT_EQ(client->game.TurnTime, 2);
+    EXPECT_EQ(client->game.clocks.TurnTime, 2);
 
     // The game hall brings the table back as it was; the table sends the
     // hall behind it again and the boss key's state is cleared.
     RestoreFromTheHall();
     EXPECT_EQ(MainForm().State, WindowState::Maximised);
     EXPECT_EQ(LobbyCommands(platform::kCommandMinimise), 2);
-    EXPECT_FALSE(client->game.HiddenStopsTimeouts);
-    EXPECT_FALSE(client->game.HiddenShortensTurn);
-    EXPECT_EQ(client->game.TurnTime, 30);
-    EXPECT_EQ(client->game.TimeoutCount, 0);
+    EXPECT_FALSE(client->game.clocks.HiddenStopsTimeouts);
+    EXPECT_FALSE(client->game.clocks.HiddenShortensTurn);
+    EXPECT_EQ(client->game.clocks.TurnTime, 30);
+    EXPECT_EQ(client->game.clocks.TimeoutCount, 0);
     // A restore for a table that is not hidden changes nothing.
     RestoreFromTheHall();
     EXPECT_EQ(LobbyCommands(platform::kCommandMinimise), 2);
@@ -176,7 +177,7 @@ TEST_F(ToolButtonsTest, TheBossKeyHidesTheTableItsWindowsAndTheHallFromTheChatLi
     EXPECT_EQ(MainForm().State, WindowState::Minimised);
     Key(platform::key::F1);
     EXPECT_EQ(MainForm().State, WindowState::Maximised);
-    EXPECT_FALSE(client->game.HiddenStopsTimeouts);
+    EXPECT_FALSE(client->game.clocks.HiddenStopsTimeouts);
     EXPECT_EQ(LobbyCommands(platform::kCommandMinimise), 4);
     EXPECT_EQ(desktop.terminations, 0);
 }
@@ -184,7 +185,7 @@ TEST_F(ToolButtonsTest, TheBossKeyHidesTheTableItsWindowsAndTheHallFromTheChatLi
 TEST_F(ToolButtonsTest, AClosedTableIsNotBroughtBackByTheHall) {
     StartAndLogIn();
     Key(platform::key::F1);
-    net::CloseTable(*client);
+    game::CloseTable(*client);
     RestoreFromTheHall();
     EXPECT_EQ(MainForm().State, WindowState::Minimised);
 }
@@ -234,24 +235,24 @@ TEST_F(ToolButtonsTest, AltThenCShowsTheChatWindowOnlyAsTwoKeysInARow) {
 
 TEST_F(ToolButtonsTest, ReachingTheIdleLimitHidesTheTableAsTheBossKeyDoes) {
     Dealt();
-    client->game.IdleLimit = 2;
+    client->game.clocks.IdleLimit = 2;
     Hand({Card(48), Card(16), Card(20)});
     for (int turn = 1; turn <= 2; ++turn) {
         SCOPED_TRACE(turn);
         EXPECT_EQ(MainForm().State, WindowState::Normal);
         MyTurn(1, {14});
-        Second(client->game.TurnTime + 2);
-        EXPECT_EQ(client->game.TimeoutCount, turn);
+        Second(client->game.clocks.TurnTime + 2);
+        EXPECT_EQ(client->game.clocks.TimeoutCount, turn);
     }
     EXPECT_EQ(MainForm().State, WindowState::Minimised);
     EXPECT_EQ(LobbyCommands(platform::kCommandMinimise), 1);
-    EXPECT_TRUE(client->game.HiddenStopsTimeouts);
+    EXPECT_TRUE(client->game.clocks.HiddenStopsTimeouts);
     EXPECT_EQ(SentPlays().size(), 2u);
     // Hidden, the next turn runs out at once and is not counted.
     MyTurn(1, {14});
     Second(2);
     EXPECT_EQ(SentPlays().size(), 1u);
-    EXPECT_EQ(client->game.TimeoutCount, 2);
+    EXPECT_EQ(client->game.clocks.TimeoutCount, 2);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // classIniFile over the profile-file functions, converting texts to and from GBK.
-#include "net/ini_file.h"
+#include "records/ini_file.h"
 
 #include <algorithm>
 #include <optional>
@@ -7,7 +7,7 @@
 
 #include "platform/profile_file.h"
 
-namespace tw::net {
+namespace tw::records {
 namespace {
 
 // The buffer the value is read into, terminator included.
@@ -79,4 +79,4 @@ std::string JoinFolderAndFile(std::string_view folder, std::string_view fileName
     return joined;
 }
 
-}  // namespace tw::net
+}  // namespace tw::records

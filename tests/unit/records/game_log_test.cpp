@@ -1,7 +1,7 @@
 // The game log: its file read back whole, cut short or damaged; the writer
 // inside a client (one file per game, the last fifty kept); and the replay
 // of a logged game, which shows the table as the live client showed it.
-#include "cards/game_log.h"
+#include "records/game_log.h"
 
 #include <unistd.h>
 
@@ -12,18 +12,18 @@
 #include <tuple>
 #include <vector>
 
-#include "cards/replay.h"
 #include "game/landlord.h"
 #include "net/protocol/score_messages.h"
 #include "net/protocol/seat_messages.h"
+#include "records/replay.h"
 #include "stage_fixture.h"
 
 namespace tw::testing {
 namespace {
 
-using cards::GameLog;
-using cards::GameLogRecord;
-using cards::RecordKind;
+using records::GameLog;
+using records::GameLogRecord;
+using records::RecordKind;
 
 protocol::Packet PacketOf(std::uint8_t msgType, std::uint8_t fill) {
     protocol::Packet packet{};
@@ -33,14 +33,14 @@ protocol::Packet PacketOf(std::uint8_t msgType, std::uint8_t fill) {
 }
 
 std::vector<std::uint8_t> LogBytes(const std::vector<GameLogRecord> &records) {
-    cards::GameLogHeader header;
+    records::GameLogHeader header;
     header.LoginId = "user1";
     header.Location = "大厅一号桌";
     header.Draws = 12345;
     header.SoundAvailable = true;
-    std::vector<std::uint8_t> bytes = cards::EncodeGameLogHeader(header);
+    std::vector<std::uint8_t> bytes = records::EncodeGameLogHeader(header);
     for (const GameLogRecord &record : records) {
-        const auto raw = cards::EncodeGameLogRecord(record);
+        const auto raw = records::EncodeGameLogRecord(record);
         bytes.insert(bytes.end(), raw.begin(), raw.end());
     }
     return bytes;
@@ -54,8 +54,8 @@ TEST(GameLogFile, ReadsEveryWholeRecordAndSaysWhereTheDamageBegins) {
         {RecordKind::Received, 1300, 26, PacketOf(protocol::kScoreSheet, 4)},
     };
     const std::vector<std::uint8_t> whole = LogBytes(records);
-    constexpr std::size_t h = cards::kGameLogHeaderSize;
-    constexpr std::size_t r = cards::kGameLogRecordSize;
+    constexpr std::size_t h = records::kGameLogHeaderSize;
+    constexpr std::size_t r = records::kGameLogRecordSize;
     struct Case {
         const char *name;
         std::size_t cutAt;     // bytes kept (whole.size() = all)
@@ -87,7 +87,7 @@ TEST(GameLogFile, ReadsEveryWholeRecordAndSaysWhereTheDamageBegins) {
         if (c.flipAt != none) {
             bytes[c.flipAt] ^= 0xFF;
         }
-        const GameLog log = cards::ParseGameLog(bytes);
+        const GameLog log = records::ParseGameLog(bytes);
         ASSERT_EQ(log.Records.size(), c.readable);
         for (std::size_t i = 0; i < c.readable; ++i) {
             EXPECT_EQ(log.Records[i].Kind, records[i].Kind);
@@ -119,13 +119,13 @@ protected:
         char pattern[] = "/tmp/tw-game-log-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         state_ = pattern;
-        folder_ = cards::GameLogFolder(state_);
+        folder_ = records::GameLogFolder(state_);
     }
     void TearDown() override { std::filesystem::remove_all(state_); }
 
     void Seated() {
         StartAndLogIn();
-        client->gameLog.Folder = folder_;
+        client->records.Log.Folder = folder_;
         const platform::GbkCodec serverGbk;
         for (const std::uint8_t mask : kMaskOf) {
             protocol::SeatTaken seat;
@@ -135,7 +135,7 @@ protected:
             seat.Profile.Nickname = seat.LoginId;
             Receive(seat.Encode(serverGbk));
         }
-        ASSERT_EQ(client->game.Hands[0].SeatBit, 1);
+        ASSERT_EQ(client->game.seats.Hands[0].SeatBit, 1);
     }
 
     static protocol::Packet Sheet() {
@@ -166,7 +166,7 @@ protected:
             Receive(packet);
             shown.push_back(Visible(client->forms.MainForm));
             if (packet[protocol::kMsgTypeAt] == protocol::kCallLandlord &&
-                client->game.AwaitingCall) {
+                client->game.round.AwaitingCall) {
                 // The player answers the call prompt by its button.
                 Ticks(7);
                 game::CDjiaodizhu_Click(*client, game::kPassCall);
@@ -210,12 +210,12 @@ protected:
 TEST_F(GameLogTest, OneFileAGameFromTheDealToTheSheetWithTheSeatsBeforeIt) {
     Seated();
     PlayGame();
-    const std::vector<std::string> logs = cards::ListGameLogs(folder_);
+    const std::vector<std::string> logs = records::ListGameLogs(logFiles, folder_);
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_FALSE(client->gameLog.File);
+    EXPECT_FALSE(logFiles.Writing());
     EXPECT_EQ(std::filesystem::status(folder_).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
-    const std::optional<GameLog> log = cards::ReadGameLog(logs[0]);
+    const std::optional<GameLog> log = records::ReadGameLog(logFiles, logs[0]);
     ASSERT_TRUE(log);
     EXPECT_FALSE(log->Damage);
     EXPECT_EQ(log->Header.LoginId, "user1");
@@ -246,7 +246,7 @@ TEST_F(GameLogTest, OneFileAGameFromTheDealToTheSheetWithTheSeatsBeforeIt) {
 
     // Packets after the sheet belong to no log; the next deal opens another.
     Receive(Deal(2));
-    EXPECT_EQ(cards::ListGameLogs(folder_).size(), 2u);
+    EXPECT_EQ(records::ListGameLogs(logFiles, folder_).size(), 2u);
 }
 
 TEST_F(GameLogTest, KeepsTheLastFiftyGames) {
@@ -258,9 +258,9 @@ TEST_F(GameLogTest, KeepsTheLastFiftyGames) {
     }
     Seated();
     Receive(Deal(2));
-    const std::vector<std::string> logs = cards::ListGameLogs(folder_);
-    ASSERT_EQ(logs.size(), cards::kGameLogsKept);
-    EXPECT_EQ(logs.front(), client->gameLog.Path);
+    const std::vector<std::string> logs = records::ListGameLogs(logFiles, folder_);
+    ASSERT_EQ(logs.size(), records::kGameLogsKept);
+    EXPECT_EQ(logs.front(), client->records.Log.Path);
     // The oldest went; the newest old ones stayed.
     EXPECT_FALSE(std::filesystem::exists(folder_ + "/20200101-000000-0005.twlog"));
     EXPECT_TRUE(std::filesystem::exists(folder_ + "/20200101-000000-0006.twlog"));
@@ -268,20 +268,21 @@ TEST_F(GameLogTest, KeepsTheLastFiftyGames) {
 
 TEST_F(GameLogTest, AnUnwritableFolderLeavesTheGameAlone) {
     Seated();
-    client->gameLog.Folder = "/dev/null/replays";
+    client->records.Log.Folder = "/dev/null/replays";
     Receive(Deal(2));
-    EXPECT_FALSE(client->gameLog.File);
+    EXPECT_FALSE(logFiles.Writing());
     EXPECT_TRUE(client->game.GameInProgress);
 }
 
 TEST_F(GameLogTest, TheReplayShowsEachStepAsTheLiveTableShowedIt) {
     Seated();
     const std::vector<std::vector<platform::Element>> live = PlayGame();
-    const std::optional<GameLog> log = cards::ReadGameLog(cards::ListGameLogs(folder_).at(0));
+    const std::optional<GameLog> log =
+        records::ReadGameLog(logFiles, records::ListGameLogs(logFiles, folder_).at(0));
     ASSERT_TRUE(log);
-    cards::ReplayOptions options;
+    records::ReplayOptions options;
     options.ShowHands = false;
-    cards::Replay replay(*log, options);
+    records::Replay replay(*log, options);
     EXPECT_FALSE(replay.Diverged());
     ASSERT_EQ(replay.Steps().size(), live.size());
     for (int step = 1; step <= static_cast<int>(live.size()); ++step) {
@@ -302,9 +303,10 @@ TEST_F(GameLogTest, TheReplayShowsEachStepAsTheLiveTableShowedIt) {
 TEST_F(GameLogTest, TheOpponentsHandsShowFaceUpFromWhatTheSheetRevealed) {
     Seated();
     PlayGame();
-    const std::optional<GameLog> log = cards::ReadGameLog(cards::ListGameLogs(folder_).at(0));
+    const std::optional<GameLog> log =
+        records::ReadGameLog(logFiles, records::ListGameLogs(logFiles, folder_).at(0));
     ASSERT_TRUE(log);
-    cards::Replay replay(*log, {});
+    records::Replay replay(*log, {});
     replay.GoTo(1);
     const std::vector<std::uint32_t> right = {Card(9), Card(1)};
     EXPECT_EQ(replay.OpenHands()[1], right);
@@ -317,13 +319,13 @@ TEST_F(GameLogTest, TheOpponentsHandsShowFaceUpFromWhatTheSheetRevealed) {
 TEST_F(GameLogTest, ADamagedLogReplaysAsFarAsItIsWhole) {
     Seated();
     PlayGame();
-    const std::string path = cards::ListGameLogs(folder_).at(0);
+    const std::string path = records::ListGameLogs(logFiles, folder_).at(0);
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 10);
-    const std::optional<GameLog> log = cards::ReadGameLog(path);
+    const std::optional<GameLog> log = records::ReadGameLog(logFiles, path);
     ASSERT_TRUE(log);
     ASSERT_TRUE(log->Damage);
     EXPECT_EQ(log->Damage->RecordNumber, log->Records.size());
-    cards::Replay replay(*log, {});
+    records::Replay replay(*log, {});
     // Every step but the sheet's.
     EXPECT_EQ(replay.Steps().size(), 4u);
     EXPECT_FALSE(replay.Display().Score.Visible);

@@ -1,5 +1,5 @@
 // The replay of a logged game on a client of its own.
-#include "cards/replay.h"
+#include "records/replay.h"
 
 #include <algorithm>
 #include <exception>
@@ -26,7 +26,7 @@
 #include "table/picture_tables.h"
 #include "table/tool_buttons.h"
 
-namespace tw::cards {
+namespace tw::records {
 
 namespace {
 
@@ -212,7 +212,7 @@ public:
         : sound(soundAvailable), desktop(options) {}
 
     platform::Services For(std::string commandLine) {
-        return {clock, socket, windows, sound, desktop, webPanes, std::move(commandLine)};
+        return {clock, socket, windows, sound, desktop, webPanes, logFiles, std::move(commandLine)};
     }
 
     platform::VirtualClock clock;
@@ -221,11 +221,9 @@ public:
     ReplaySound sound;
     ReplayDesktop desktop;
     ReplayWebPanes webPanes;
+    // The replayed table logs nothing and opens no replay of its own.
+    platform::DiskGameLogFiles logFiles;
 };
-
-std::string GameLogFolder(const std::string &stateFolder) {
-    return stateFolder + "/replays";
-}
 
 Replay::Replay(GameLog log, ReplayOptions options)
     : log_(std::move(log)),
@@ -307,9 +305,9 @@ void Replay::Rebuild() {
             }
         }
         while (next_ < log_.Records.size() && log_.Records[next_].Kind == RecordKind::Context) {
-            client.net.DispatchBuffer = log_.Records[next_].Packet;
-            net::PacketDispatcher(client);
-            if (client.net.DispatchBuffer[protocol::kMsgTypeAt] == protocol::kScoreSheet) {
+            const protocol::Packet &packet = log_.Records[next_].Packet;
+            net::PacketDispatcher(client, packet);
+            if (packet[protocol::kMsgTypeAt] == protocol::kScoreSheet) {
                 // The player went on from the last game's sheet, and the
                 // bubble timer, which runs for good once a game has shown a
                 // bubble, had cleared the bubbles before the next deal.
@@ -324,15 +322,15 @@ void Replay::Rebuild() {
     }
     // The table's chances from here on are those the logged client drew.
     client.draws.seed(log_.Header.Draws);
-    tickBase_ = client.gameLog.Ticks + 1;
+    tickBase_ = client.records.Log.Ticks + 1;
 }
 
 void Replay::RunToTick(std::uint32_t tick) {
     Client &client = *client_;
     const Milliseconds limit = services_->clock.Now() +
-                               kTick * std::max<std::int64_t>(0, tick - client.gameLog.Ticks) +
+                               kTick * std::max<std::int64_t>(0, tick - client.records.Log.Ticks) +
                                kStuckLimit;
-    while (client.gameLog.Ticks < tick) {
+    while (client.records.Log.Ticks < tick) {
         if (services_->clock.Now() > limit || !services_->clock.RunNext()) {
             ended_ = true;
             diverged_ = true;
@@ -384,23 +382,23 @@ void Replay::AnswerAsLogged(const protocol::Packet &packet) {
         if (msgType == protocol::kPlay) {
             const protocol::PlayRequest request = protocol::PlayRequest::Decode(packet);
             if (request.IsPass) {
-                SendPass(client);
+                cards::SendPass(client);
             } else {
-                LowerAllCards(client);
-                const game::HandRecord &hand = client.game.Hands[0];
+                cards::LowerAllCards(client);
+                const game::HandRecord &hand = client.game.seats.Hands[0];
                 for (int p = 0; p < request.Count; ++p) {
                     for (int k = 0; k < std::clamp<int>(hand.CardCount, 0, game::kMaxCards); ++k) {
                         const game::CardSlot &card = hand.Cards[static_cast<std::size_t>(k)];
                         if (CardId(card.Code) == request.CardIds[static_cast<std::size_t>(p)] &&
                             card.Slot >= 0 && card.Slot < game::kMaxCards) {
-                            RaiseCard(client, card.Slot);
+                            cards::RaiseCard(client, card.Slot);
                         }
                     }
                 }
-                RequestPlay(client);
+                cards::RequestPlay(client);
                 if (client.forms.frmSelect.Visible) {
                     // The reading the player chose is the one that went out.
-                    const PlaySubmissionState &submission = client.plays.Submission;
+                    const cards::PlaySubmissionState &submission = client.cards.plays.Submission;
                     const std::span<const rules::CardCode> codes(
                         submission.Selected.Codes.data(),
                         static_cast<std::size_t>(submission.Selected.Count));
@@ -417,7 +415,7 @@ void Replay::AnswerAsLogged(const protocol::Packet &packet) {
                         const protocol::Packet bytes = candidate.Encode();
                         if (std::equal(bytes.begin(), bytes.begin() + protocol::kSessionTagAt,
                                        packet.begin())) {
-                            SendReading(client, k);
+                            cards::SendReading(client, k);
                             break;
                         }
                     }
@@ -522,7 +520,7 @@ void Replay::DeriveOpenHands() {
             } catch (const std::exception &) {
             }
         }
-        const int count = client.game.Hands[static_cast<std::size_t>(v)].CardCount;
+        const int count = client.game.seats.Hands[static_cast<std::size_t>(v)].CardCount;
         if (static_cast<int>(hand.size()) > count && bottomKnown_) {
             // The landlord's bottom cards have not reached its hand yet.
             std::erase_if(hand, [this](std::uint32_t code) {
@@ -577,8 +575,8 @@ void Replay::ShowOpenHands() {
         }
         fan.Visible = false;
         // The pictures of the seat's slots that no play has used yet.
-        const game::HandRecord &record = client.game.Hands[static_cast<std::size_t>(v)];
-        const int base = client.game.ShownCardBase[static_cast<std::size_t>(v - 1)];
+        const game::HandRecord &record = client.game.seats.Hands[static_cast<std::size_t>(v)];
+        const int base = client.game.round.ShownCardBase[static_cast<std::size_t>(v - 1)];
         const int n = static_cast<int>(hand.size());
         // Smaller than a played card, in a column down from the seat's fan,
         // each card's corner in view.
@@ -608,4 +606,4 @@ void Replay::ShowOpenHands() {
     }
 }
 
-}  // namespace tw::cards
+}  // namespace tw::records

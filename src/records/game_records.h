@@ -11,7 +11,7 @@ namespace tw {
 class Client;
 }
 
-namespace tw::cards {
+namespace tw::records {
 
 // The lists of the score window that a sheet fills: the detail lines of the
 // three columns and their final amounts (State(3) and State(7) stay unused).
@@ -54,5 +54,7 @@ void ShowRecordsWindow(Client &client);
 void ToggleRecordsWindow(Client &client);
 
 void WireRecordsWindow(Client &client);
+// Empties and hides the records window: the table has closed.
+void ResetRecordsWindow(Client &client);
 
-}  // namespace tw::cards
+}  // namespace tw::records

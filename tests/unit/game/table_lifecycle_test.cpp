@@ -1,5 +1,5 @@
 // Seat arithmetic and the table resets.
-#include "game/reset.h"
+#include "game/table_lifecycle.h"
 
 #include "client_fixture.h"
 #include "net/lobby_link.h"
@@ -47,36 +47,36 @@ TEST_F(ResetTest, AFullResetDropsQueuedPacketsButNeverReceivedBytes) {
 TEST_F(ResetTest, ResetsClearTheGameButKeepTheRunTotals) {
     StartAndLogIn();
     auto &game = client->game;
-    game.RunTotals = {10, -5, -5};
-    game.GamesPlayed = 4;
-    game.BaseScore = 30;
-    game.WildCard = 0x01000305;
-    game.Hands[1].CardCount = 17;
-    game.Hands[1].Cards[3].Slot = 3;
-    game.BombList[0] = 2;
+    game.seats.RunTotals = {10, -5, -5};
+    game.seats.GamesPlayed = 4;
+    game.round.BaseScore = 30;
+    game.round.WildCard = 0x01000305;
+    game.seats.Hands[1].CardCount = 17;
+    game.seats.Hands[1].Cards[3].Slot = 3;
+    game.round.BombList[0] = 2;
     auto &main = client->forms.MainForm;
     main("cardImage0", 7).Visible = true;
     main("cardImage0", 7).Picture = 62;
     main("imgDizhu").Visible = true;
-    client->plays.ShownPlays[2].Count = 3;
-    client->plays.FirstPlay = false;
+    client->cards.plays.ShownPlays[2].Count = 3;
+    client->cards.plays.FirstPlay = false;
 
     game::ResetTable(*client);
     game::ResetGame(*client, false);
-    EXPECT_EQ(game.RunTotals, (std::array<double, 3>{10, -5, -5}));
-    EXPECT_EQ(game.GamesPlayed, 4);
-    EXPECT_EQ(game.BaseScore, 0);
-    EXPECT_EQ(game.WildCard, -1);
-    EXPECT_EQ(game.Hands[1].CardCount, 0);
-    EXPECT_EQ(game.Hands[1].Cards[3].Slot, -1);
-    EXPECT_EQ(game.BombList[0], 0);
+    EXPECT_EQ(game.seats.RunTotals, (std::array<double, 3>{10, -5, -5}));
+    EXPECT_EQ(game.seats.GamesPlayed, 4);
+    EXPECT_EQ(game.round.BaseScore, 0);
+    EXPECT_EQ(game.round.WildCard, -1);
+    EXPECT_EQ(game.seats.Hands[1].CardCount, 0);
+    EXPECT_EQ(game.seats.Hands[1].Cards[3].Slot, -1);
+    EXPECT_EQ(game.round.BombList[0], 0);
     EXPECT_FALSE(main("cardImage0", 7).Visible);
     EXPECT_EQ(main("cardImage0", 7).Picture, 0);
     EXPECT_EQ(main("cardImage0", 7).Width, 90);
     EXPECT_FALSE(main("imgDizhu").Visible);
-    EXPECT_EQ(client->plays.ShownPlays[2].Count, 0);
-    EXPECT_TRUE(client->plays.FirstPlay);
-    EXPECT_EQ(game.Hands[1].PlayAnchor1, (game::Point{220, 280}));
+    EXPECT_EQ(client->cards.plays.ShownPlays[2].Count, 0);
+    EXPECT_TRUE(client->cards.plays.FirstPlay);
+    EXPECT_EQ(game.seats.Hands[1].PlayAnchor1, (game::Point{220, 280}));
     EXPECT_EQ(game.HandTop, 565);
 
     // A second reset changes nothing more.
@@ -97,7 +97,7 @@ TEST_F(ResetTest, TheSmallLayoutScalesAnchors) {
     desktop.screen = {800, 600};
     StartAndLogIn();
     game::ResetTable(*client);
-    EXPECT_EQ(client->game.Hands[2].PlayAnchor1, (game::Point{625, 218}));
+    EXPECT_EQ(client->game.seats.Hands[2].PlayAnchor1, (game::Point{625, 218}));
     EXPECT_EQ(client->game.HandTop, 441);
     EXPECT_EQ(client->forms.MainForm("cardImage0", 0).Height, 93);
 }

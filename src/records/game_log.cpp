@@ -1,8 +1,5 @@
 // The game logs: writing them as the game goes, reading them back.
-#include "cards/game_log.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
+#include "records/game_log.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +9,7 @@
 
 #include "client/client.h"
 
-namespace tw::cards {
+namespace tw::records {
 
 namespace {
 
@@ -117,17 +114,14 @@ void KeepContext(GameLogState &log, const protocol::Packet &packet) {
 }
 
 void Fail(Client &client, const char *what) {
-    GameLogState &log = client.gameLog;
     std::fprintf(stderr,
                  "tarnwick: the game log %s could not be %s (%s); this game is not logged\n",
-                 log.Path.c_str(), what, std::strerror(errno));
-    log.File.reset();
+                 client.records.Log.Path.c_str(), what, std::strerror(errno));
+    client.services.logFiles.Close();
 }
 
 bool WriteAll(Client &client, std::span<const std::uint8_t> bytes) {
-    std::FILE *file = client.gameLog.File.get();
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
-        std::fflush(file) != 0) {
+    if (!client.services.logFiles.Append(bytes)) {
         Fail(client, "written");
         return false;
     }
@@ -135,7 +129,7 @@ bool WriteAll(Client &client, std::span<const std::uint8_t> bytes) {
 }
 
 void WriteRecord(Client &client, RecordKind kind, const protocol::Packet &packet) {
-    GameLogState &log = client.gameLog;
+    GameLogState &log = client.records.Log;
     GameLogRecord record;
     record.Kind = kind;
     if (kind != RecordKind::Context) {
@@ -172,14 +166,14 @@ std::string BaseName(const std::string &path) {
 }
 
 // Makes room for one more log and names it.
-std::string NextLogPath(const std::string &folder) {
-    std::vector<std::string> logs = ListGameLogs(folder);
+std::string NextLogPath(platform::GameLogFiles &files, const std::string &folder) {
+    std::vector<std::string> logs = ListGameLogs(files, folder);
     int highest = -1;
     if (!logs.empty()) {
         highest = CounterOf(BaseName(logs.front()));
     }
     for (std::size_t i = kGameLogsKept - 1; i < logs.size(); ++i) {
-        std::remove(logs[i].c_str());
+        files.Remove(logs[i]);
     }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -192,15 +186,15 @@ std::string NextLogPath(const std::string &folder) {
 }
 
 void OpenGameLog(Client &client) {
-    GameLogState &log = client.gameLog;
-    if (::mkdir(log.Folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    GameLogState &log = client.records.Log;
+    platform::GameLogFiles &files = client.services.logFiles;
+    if (!files.MakeFolder(log.Folder)) {
         log.Path = log.Folder;
         Fail(client, "made");
         return;
     }
-    log.Path = NextLogPath(log.Folder);
-    log.File.reset(std::fopen(log.Path.c_str(), "wbx"));
-    if (!log.File) {
+    log.Path = NextLogPath(files, log.Folder);
+    if (!files.Create(log.Path)) {
         Fail(client, "opened");
         return;
     }
@@ -214,20 +208,24 @@ void OpenGameLog(Client &client) {
     draws << client.draws;
     draws >> header.Draws;
     header.StartSeconds = static_cast<std::int64_t>(std::time(nullptr));
-    header.LoginId = client.game.Hands[0].LoginId;
+    header.LoginId = client.game.seats.Hands[0].LoginId;
     header.Location = client.net.Command.LocationText;
     if (!WriteAll(client, EncodeGameLogHeader(header))) {
         return;
     }
     for (const protocol::Packet &packet : log.Context) {
         WriteRecord(client, RecordKind::Context, packet);
-        if (!log.File) {
+        if (!files.Writing()) {
             return;
         }
     }
 }
 
 }  // namespace
+
+std::string GameLogFolder(const std::string &stateFolder) {
+    return stateFolder + "/replays";
+}
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
     std::uint32_t c = 0xFFFFFFFFu;
@@ -311,49 +309,26 @@ GameLog ParseGameLog(std::span<const std::uint8_t> bytes) {
     return log;
 }
 
-std::optional<GameLog> ReadGameLog(const std::string &path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, 65536> chunk{};
+std::optional<GameLog> ReadGameLog(platform::GameLogFiles &files, const std::string &path) {
     bool longer = false;
-    while (true) {
-        const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), file.get());
-        if (n == 0) {
-            break;
-        }
-        const std::size_t room = kGameLogReadLimit - bytes.size();
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + std::min(n, room));
-        if (n > room) {
-            longer = true;
-            break;
-        }
-    }
-    if (std::ferror(file.get()) != 0) {
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        files.Read(path, kGameLogReadLimit, longer);
+    if (!bytes) {
         return std::nullopt;
     }
-    GameLog log = ParseGameLog(bytes);
+    GameLog log = ParseGameLog(*bytes);
     if (longer && !log.Damage) {
-        log.Damage = GameLogDamage{log.Records.size(), bytes.size(), "the file is too long"};
+        log.Damage = GameLogDamage{log.Records.size(), bytes->size(), "the file is too long"};
     }
     return log;
 }
 
-std::vector<std::string> ListGameLogs(const std::string &folder) {
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir) {
-        return names;
-    }
+std::vector<std::string> ListGameLogs(platform::GameLogFiles &files, const std::string &folder) {
+    std::vector<std::string> names = files.Names(folder);
     const std::string extension = kGameLogExtension;
-    while (const dirent *entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name.size() > extension.size() && name.ends_with(extension) && CounterOf(name) >= 0) {
-            names.push_back(name);
-        }
-    }
+    std::erase_if(names, [&extension](const std::string &name) {
+        return name.size() <= extension.size() || !name.ends_with(extension) || CounterOf(name) < 0;
+    });
     std::sort(names.begin(), names.end(), std::greater<>());
     for (std::string &name : names) {
         name = folder + "/" + name;
@@ -362,11 +337,11 @@ std::vector<std::string> ListGameLogs(const std::string &folder) {
 }
 
 void CountGameLogTick(Client &client) {
-    ++client.gameLog.Ticks;
+    ++client.records.Log.Ticks;
 }
 
 void LogReceivedPacket(Client &client, const protocol::Packet &packet) {
-    GameLogState &log = client.gameLog;
+    GameLogState &log = client.records.Log;
     // Kept while logging is off too, so that a log switched on later still
     // starts with the table's seats.
     KeepContext(log, packet);
@@ -375,10 +350,11 @@ void LogReceivedPacket(Client &client, const protocol::Packet &packet) {
     }
     const std::uint8_t msgType = packet[protocol::kMsgTypeAt];
     // A deal while a log is open deals the same game again (nobody called).
-    if (msgType == protocol::kDeal && !log.File) {
+    platform::GameLogFiles &files = client.services.logFiles;
+    if (msgType == protocol::kDeal && !files.Writing()) {
         OpenGameLog(client);
     }
-    if (log.File) {
+    if (files.Writing()) {
         WriteRecord(client, RecordKind::Received, packet);
         if (msgType == protocol::kScoreSheet) {
             CloseGameLog(client);
@@ -387,13 +363,13 @@ void LogReceivedPacket(Client &client, const protocol::Packet &packet) {
 }
 
 void LogSentPacket(Client &client, const protocol::Packet &packet) {
-    if (client.gameLog.File) {
+    if (client.services.logFiles.Writing()) {
         WriteRecord(client, RecordKind::Sent, packet);
     }
 }
 
 void CloseGameLog(Client &client) {
-    client.gameLog.File.reset();
+    client.services.logFiles.Close();
 }
 
-}  // namespace tw::cards
+}  // namespace tw::records

@@ -10,7 +10,7 @@
 #include "platform/profile_file.h"
 #include "platform/text_codec.h"
 
-namespace tw::net {
+namespace tw::records {
 
 // One section of an INI file as read at one moment: many keys with one read
 // of the file (a game's record is a hundred keys).
@@ -64,4 +64,4 @@ private:
 // gives the name alone (relative to the current folder), not a path at the root.
 std::string JoinFolderAndFile(std::string_view folder, std::string_view fileName);
 
-}  // namespace tw::net
+}  // namespace tw::records

@@ -1,6 +1,6 @@
 // The game records file (one INI section per finished game) and the records
 // window Hero that brings an earlier game's sheet back into the score window.
-#include "cards/game_records.h"
+#include "records/game_records.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "cards/game_log.h"
 #include "client/client.h"
 #include "client/texts.h"
 #include "game/score_sheet.h"
-#include "net/ini_file.h"
+#include "records/game_log.h"
+#include "records/ini_file.h"
 #include "table/picture_tables.h"
 
-namespace tw::cards {
+namespace tw::records {
 namespace {
 
 // Wraps every stored line; a character the sheet never writes.
@@ -40,8 +40,8 @@ std::string LineKey(int list, std::size_t line) {
     return CountKey(list) + "( " + std::to_string(line) + " )";
 }
 
-net::classIniFile RecordsFile(const Client &client) {
-    net::classIniFile file(client.gbk);
+records::classIniFile RecordsFile(const Client &client) {
+    records::classIniFile file(client.gbk);
     file.INIFileName(client.RecordsPath());
     return file;
 }
@@ -153,7 +153,7 @@ void ReadGameRecord(Client &client, int n) {
     // The file holds every sheet shown before it is read.
     WritePendingRecord(client);
     // One read of the file for the game's hundred keys.
-    const net::IniSection section = RecordsFile(client).GetIniSection(Section(n));
+    const records::IniSection section = RecordsFile(client).GetIniSection(Section(n));
     platform::Form &score = client.forms.Score;
     for (const int list : kRecordedLists) {
         const int count = LineCount(section.GetIniKey(CountKey(list)));
@@ -181,13 +181,12 @@ void Hero_Num_Click(Client &client) {
 }
 
 void Hero_ReplayButton_Click(Client &client) {
-    const std::vector<std::string> logs = ListGameLogs(client.gameLog.Folder);
+    platform::GameLogFiles &files = client.services.logFiles;
+    const std::vector<std::string> logs = ListGameLogs(files, client.records.Log.Folder);
     // The log being written is a game not yet over.
     for (const std::string &path : logs) {
-        if (path != client.gameLog.Path || !client.gameLog.File) {
-            if (client.gameLog.OpenReplay) {
-                client.gameLog.OpenReplay(path);
-            }
+        if (path != client.records.Log.Path || !files.Writing()) {
+            files.OpenReplay(path);
             return;
         }
     }
@@ -206,7 +205,8 @@ void ShowRecordsWindow(Client &client) {
     }
     table::LoadTablePicture(hero("Image1"), client.table.Pictures.DialogButtonIds, kClosePicture);
     hero.State = platform::WindowState::Normal;
-    hero("ReplayButton").Visible = !client.gameLog.Folder.empty() && client.gameLog.OpenReplay;
+    hero("ReplayButton").Visible =
+        !client.records.Log.Folder.empty() && client.services.logFiles.CanReplay();
     ScrollToNewestGames(hero);
     hero.Visible = true;
 }
@@ -229,4 +229,16 @@ void WireRecordsWindow(Client &client) {
     hero.Events.Unload = [&client] { Hero_Image1_Click(client); };
 }
 
-}  // namespace tw::cards
+void ResetRecordsWindow(Client &client) {
+    platform::Form &hero = client.forms.Hero;
+    for (int v = 0; v < game::kSeats; ++v) {
+        hero("Tou", v).Picture = 0;
+        hero("ID", v).Caption.clear();
+        hero("Grade", v).Lines.clear();
+    }
+    hero("Num").Lines.clear();
+    hero("Num").ListIndex = -1;
+    hero.Visible = false;
+}
+
+}  // namespace tw::records

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "cards/game_log.h"
 #include "platform/desktop.h"
+#include "records/game_log.h"
 #include "table/forms.h"
 
 namespace tw {
 class Client;
 }
 
-namespace tw::cards {
+namespace tw::records {
 
 class ReplayServices;
 
@@ -98,6 +98,4 @@ private:
 };
 
 // Where the game logs of this user live.
-std::string GameLogFolder(const std::string &stateFolder);
-
-}  // namespace tw::cards
+}  // namespace tw::records

@@ -1,6 +1,6 @@
 // classIniFile on a records file in a temporary folder: UTF-8 in the program,
 // GBK on disk.
-#include "net/ini_file.h"
+#include "records/ini_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-namespace tw::net {
+namespace tw::records {
 namespace {
 
 namespace fs = std::filesystem;
@@ -184,4 +184,4 @@ TEST(JoinFolderAndFileTest, PutsExactlyOneSeparatorBetween) {
 }
 
 }  // namespace
-}  // namespace tw::net
+}  // namespace tw::records

@@ -1,7 +1,7 @@
 // The game records file and the records window: a sheet's lists written
 // and read back exactly, a hostile file read within bounds, the window's
 // clicks, and a file that cannot be written.
-#include "cards/game_records.h"
+#include "records/game_records.h"
 
 #include <stdlib.h>
 #include <sys/inotify.h>
@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "client/texts.h"
+#include "game/table_lifecycle.h"
 #include "net/byte_rings.h"
-#include "net/ini_file.h"
 #include "net/lobby_link.h"
 #include "net/protocol/score_messages.h"
+#include "records/ini_file.h"
 #include "stage_fixture.h"
 
 namespace tw::testing {
@@ -44,13 +45,13 @@ protected:
 
     fs::path RecordsFile() const { return folder_ / "info.lz"; }
     std::string Stored(const std::string &section, const std::string &key) const {
-        net::classIniFile file(gbk_);
+        records::classIniFile file(gbk_);
         file.INIFileName(RecordsFile().string());
         return file.GetIniKey(section, key);
     }
     // A record left in the folder by an earlier table.
     void EarlierTableRecord() const {
-        net::classIniFile file(gbk_);
+        records::classIniFile file(gbk_);
         file.INIFileName(RecordsFile().string());
         file.WriteIniKey("juNum:9", "count( 0 )", "1");
         ASSERT_TRUE(fs::exists(RecordsFile()));
@@ -59,14 +60,14 @@ protected:
     Lines &List(int index) { return client->forms.Score("State", index).Lines; }
     std::vector<Lines> RecordedLists() {
         std::vector<Lines> lists;
-        for (const int index : cards::kRecordedLists) {
+        for (const int index : records::kRecordedLists) {
             lists.push_back(List(index));
         }
         return lists;
     }
     void FillLists(const std::vector<Lines> &lists) {
         for (std::size_t k = 0; k < lists.size(); ++k) {
-            List(cards::kRecordedLists[k]) = lists[k];
+            List(records::kRecordedLists[k]) = lists[k];
         }
     }
 
@@ -130,9 +131,9 @@ TEST_F(GameRecordsTest, EveryGamesListsComeBackExactly) {
     List(3) = {"not a sheet line"};
     List(7) = {"nor this"};
     FillLists(kFirstSheet);
-    cards::WriteGameRecord(*client, 1);
+    records::WriteGameRecord(*client, 1);
     FillLists(kSecondSheet);
-    cards::WriteGameRecord(*client, 2);
+    records::WriteGameRecord(*client, 2);
 
     // A list of no lines has its count and nothing else; the six lists'
     // counts are there and the unused ones' are not.
@@ -144,19 +145,19 @@ TEST_F(GameRecordsTest, EveryGamesListsComeBackExactly) {
     EXPECT_EQ(Stored("juNum:1", "count( 7 )"), "");
 
     FillLists({{"stale"}, {"stale"}, {"stale"}, {"stale"}, {"stale"}, {"stale"}});
-    cards::ReadGameRecord(*client, 1);
+    records::ReadGameRecord(*client, 1);
     EXPECT_EQ(RecordedLists(), kFirstSheet);
-    cards::ReadGameRecord(*client, 2);
+    records::ReadGameRecord(*client, 2);
     EXPECT_EQ(RecordedLists(), kSecondSheet);
-    cards::ReadGameRecord(*client, 1);
+    records::ReadGameRecord(*client, 1);
     EXPECT_EQ(RecordedLists(), kFirstSheet);
     EXPECT_EQ(List(3), Lines{"not a sheet line"});
 
     // Asking for no game changes nothing; a game the file does not hold
     // leaves every list empty.
-    cards::ReadGameRecord(*client, 0);
+    records::ReadGameRecord(*client, 0);
     EXPECT_EQ(RecordedLists(), kFirstSheet);
-    cards::ReadGameRecord(*client, 3);
+    records::ReadGameRecord(*client, 3);
     EXPECT_EQ(RecordedLists(), std::vector<Lines>(6));
     EXPECT_TRUE(desktop.boxes.empty());
 }
@@ -167,11 +168,11 @@ TEST_F(GameRecordsTest, EveryGamesListsComeBackExactly) {
 TEST_F(GameRecordsTest, ASheetIsWrittenAsKeyByKeyInOneReplacement) {
     const fs::path keyByKey = folder_ / "key-by-key.lz";
     auto writeKeyByKey = [this, &keyByKey](int n, const std::vector<Lines> &lists) {
-        net::classIniFile file(gbk_);
+        records::classIniFile file(gbk_);
         file.INIFileName(keyByKey.string());
         const std::string section = "juNum:" + std::to_string(n);
         for (std::size_t k = 0; k < lists.size(); ++k) {
-            const std::string count = "count( " + std::to_string(cards::kRecordedLists[k]) + " )";
+            const std::string count = "count( " + std::to_string(records::kRecordedLists[k]) + " )";
             file.WriteIniKey(section, count, std::to_string(lists[k].size()));
             for (std::size_t j = 0; j < lists[k].size(); ++j) {
                 file.WriteIniKey(section, count + "( " + std::to_string(j) + " )",
@@ -211,7 +212,7 @@ TEST_F(GameRecordsTest, ASheetIsWrittenAsKeyByKeyInOneReplacement) {
     for (const auto &[n, lists] : sheets) {
         SCOPED_TRACE(n);
         FillLists(lists);
-        cards::WriteGameRecord(*client, n);
+        records::WriteGameRecord(*client, n);
         EXPECT_EQ(replacements(), 0) << "the file is written after the paint";
         client->eventEnds.RunAfterPaint();
         EXPECT_EQ(replacements(), 1);
@@ -228,7 +229,7 @@ TEST_F(GameRecordsTest, AFileFromOutsideIsReadWithinBounds) {
         std::string file;  // the records file, as bytes
         Lines list0;       // what State(0) then holds
     };
-    const Lines manyBlanks(static_cast<std::size_t>(cards::kMaxRecordLines), " ");
+    const Lines manyBlanks(static_cast<std::size_t>(records::kMaxRecordLines), " ");
     Lines someLines = manyBlanks;
     someLines[1] = std::string(1, 'b');  // g++ 12 warns wrongly on assigning a literal here
     const std::vector<Row> rows = {
@@ -255,7 +256,7 @@ TEST_F(GameRecordsTest, AFileFromOutsideIsReadWithinBounds) {
             out << row.file;
         }
         FillLists(kFirstSheet);
-        cards::ReadGameRecord(*client, 1);
+        records::ReadGameRecord(*client, 1);
         EXPECT_EQ(List(0), row.list0);
         // The other lists have no count in the file: empty.
         EXPECT_TRUE(List(1).empty() && List(2).empty() && List(4).empty() && List(5).empty() &&
@@ -267,11 +268,11 @@ TEST_F(GameRecordsTest, TheRecordsWindowBringsBackTheChosenGame) {
     Make();
     platform::Form &score = client->forms.Score;
     FillLists(kFirstSheet);
-    cards::WriteGameRecord(*client, 1);
+    records::WriteGameRecord(*client, 1);
     FillLists(kSecondSheet);
-    cards::WriteGameRecord(*client, 2);
+    records::WriteGameRecord(*client, 2);
     Hero()("Num").Lines = {"1           ", "2           "};
-    cards::ShowRecordsWindow(*client);
+    records::ShowRecordsWindow(*client);
     ASSERT_TRUE(Hero().Visible);
 
     // No line chosen: game 0, the sheet shown as it is and brought forward.
@@ -295,7 +296,7 @@ TEST_F(GameRecordsTest, TheRecordsWindowBringsBackTheChosenGame) {
     Hero().Events.Click(Hero()("Image1"));
     EXPECT_FALSE(Hero().Visible);
     EXPECT_TRUE(score.Visible);
-    cards::ToggleRecordsWindow(*client);
+    records::ToggleRecordsWindow(*client);
     EXPECT_TRUE(Hero().Visible);
     Hero().Events.Unload();
     EXPECT_FALSE(Hero().Visible);
@@ -311,7 +312,7 @@ TEST_F(GameRecordsTest, ShownTheWindowHasItsNewestGamesInView) {
     }
     Hero()("Grade", 2).Lines.clear();
     Hero().State = platform::WindowState::Minimised;
-    cards::ShowRecordsWindow(*client);
+    records::ShowRecordsWindow(*client);
     EXPECT_EQ(Hero()("Grade", 0).TopIndex, 29);
     EXPECT_EQ(Hero()("Grade", 1).TopIndex, 29);
     EXPECT_EQ(Hero()("Grade", 2).TopIndex, 0);
@@ -325,20 +326,20 @@ TEST_F(GameRecordsTest, SheetsAreRecordedUntilTheTableCloses) {
 
     // An accepted login starts the file afresh.
     PlayedToTheSheet();
-    EXPECT_EQ(client->game.GamesPlayed, 1);
+    EXPECT_EQ(client->game.seats.GamesPlayed, 1);
     EXPECT_EQ(Stored("juNum:9", "count( 0 )"), "");
     const std::vector<Lines> firstSheet = RecordedLists();
     EXPECT_EQ(Stored("juNum:1", "count( 0 )"), std::to_string(firstSheet[0].size()));
     SheetArrives();
-    EXPECT_EQ(client->game.GamesPlayed, 2);
+    EXPECT_EQ(client->game.seats.GamesPlayed, 2);
     Hero()("Num").ListIndex = 0;
     ClickNum();
     EXPECT_EQ(RecordedLists(), firstSheet);
 
     // Closing the table drops the file, the numbers and the lists.
-    net::CloseTable(*client);
+    game::CloseTable(*client);
     EXPECT_FALSE(fs::exists(RecordsFile()));
-    EXPECT_EQ(client->game.GamesPlayed, 0);
+    EXPECT_EQ(client->game.seats.GamesPlayed, 0);
     EXPECT_TRUE(Hero()("Num").Lines.empty());
     EXPECT_EQ(Hero()("Num").ListIndex, -1);
     for (int i = 0; i < 3; ++i) {
@@ -395,7 +396,7 @@ TEST_F(GameRecordsTest, TheSheetIsWrittenAfterThePaintAndBeforeAnyRead) {
 
     // Closing the table deletes the file with the record that waits for it.
     SheetArrives();
-    net::CloseTable(*client);
+    game::CloseTable(*client);
     RunPosted();
     EXPECT_FALSE(fs::exists(RecordsFile()));
     EXPECT_TRUE(desktop.boxes.empty());
@@ -445,7 +446,7 @@ TEST_F(GameRecordsTest, AnUnwritableFileIsReportedOnceAndTheGameGoesOn) {
     PlayedToTheSheet();
     Ticks(1);
     // The wait for the next game has begun as after any sheet.
-    EXPECT_EQ(client->game.GamesPlayed, 1);
+    EXPECT_EQ(client->game.seats.GamesPlayed, 1);
     EXPECT_EQ(Main("Sysmsg", 0).Lines, Lines{texts::kPressContinue});
     EXPECT_TRUE(Armed(net::kStartClock));
     ASSERT_EQ(desktop.boxes.size(), 1u);
@@ -453,7 +454,7 @@ TEST_F(GameRecordsTest, AnUnwritableFileIsReportedOnceAndTheGameGoesOn) {
 
     SheetArrives();
     Ticks(5);
-    EXPECT_EQ(client->game.GamesPlayed, 2);
+    EXPECT_EQ(client->game.seats.GamesPlayed, 2);
     EXPECT_EQ(desktop.boxes.size(), 1u);
 
     // Once records arrive again, a new fault is news again.

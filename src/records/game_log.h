@@ -25,22 +25,19 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "net/protocol/packet.h"
-#include "platform/clock.h"
+#include "platform/game_log_files.h"
 
 namespace tw {
 class Client;
 }
 
-namespace tw::cards {
+namespace tw::records {
 
 inline constexpr std::array<char, 8> kGameLogMagic = {'T', 'W', 'G', 'A', 'M', 'L', 'O', 'G'};
 inline constexpr std::uint16_t kGameLogVersion = 1;
@@ -90,6 +87,9 @@ struct GameLog {
     std::optional<GameLogDamage> Damage;
 };
 
+// The folder of the game logs inside the user's state folder.
+std::string GameLogFolder(const std::string &stateFolder);
+
 // CRC-32 (the zlib polynomial) of the bytes.
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 
@@ -99,33 +99,10 @@ std::array<std::uint8_t, kGameLogRecordSize> EncodeGameLogRecord(const GameLogRe
 // Takes a log's bytes apart; never throws, whatever the bytes.
 GameLog ParseGameLog(std::span<const std::uint8_t> bytes);
 // Reads and parses a file; nothing when it cannot be opened.
-std::optional<GameLog> ReadGameLog(const std::string &path);
+std::optional<GameLog> ReadGameLog(platform::GameLogFiles &files, const std::string &path);
 
 // The logs in a folder, newest first (the names sort by time).
-std::vector<std::string> ListGameLogs(const std::string &folder);
-
-struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
-};
-
-// The writer's state inside the client; logging is off while Folder is empty.
-struct GameLogState {
-    std::string Folder;
-    std::unique_ptr<std::FILE, FileCloser> File;
-    std::string Path;  // of the log being written
-    platform::Milliseconds Start{0};
-    // Heartbeat ticks since the client began, counted whether or not a log
-    // is written (the replay reads the same count).
-    std::uint32_t Ticks = 0;
-    std::uint32_t StartTick = 0;
-    // Records written to the current log.
-    std::uint32_t Written = 0;
-    // The table's Packets before the current game: the login result, the
-    // seat messages and the last sheet, which the deal builds on.
-    std::vector<protocol::Packet> Context;
-    // Opens a log in a replay window (the program sets it; null in tests).
-    std::function<void(const std::string &path)> OpenReplay;
-};
+std::vector<std::string> ListGameLogs(platform::GameLogFiles &files, const std::string &folder);
 
 // The heartbeat began a tick.
 void CountGameLogTick(Client &client);
@@ -136,4 +113,4 @@ void LogSentPacket(Client &client, const protocol::Packet &packet);
 // Ends the log being written, if any.
 void CloseGameLog(Client &client);
 
-}  // namespace tw::cards
+}  // namespace tw::records

@@ -1,0 +1,21 @@
+// The card subsystem's state: the plays on the table and what their display
+// changed, the card counter, auto-play and keyboard play.
+#pragma once
+
+#include "cards/auto_play_state.h"
+#include "cards/card_counter_state.h"
+#include "cards/keyboard_play_state.h"
+#include "cards/play_display_state.h"
+#include "cards/play_view_state.h"
+
+namespace tw::cards {
+
+struct CardsState {
+    PlayDisplayState plays;
+    PlayViewState playView;
+    CardCounterState cardCounter;
+    AutoPlayState autoPlay;
+    KeyboardPlayState keyboardPlay;
+};
+
+}  // namespace tw::cards
