@@ -103,17 +103,16 @@ void RaiseOnly(Client &client, const Selection &cards) {
 void ChooseReading(Client &client) {
     const PlaySubmissionState &submission = client.cards.plays.Submission;
     const game::GameState &game = client.game;
-    std::array<std::int16_t, rules::kMaxCards> lastRanks = game.round.LastPlayRanks;
     const int lastCount = std::clamp<int>(game.round.LastPlayCount, 0, game::kMaxCards);
+    const auto lastRanks =
+        std::span(game.round.LastPlayRanks).first(static_cast<std::size_t>(lastCount));
     const int n = std::clamp<int>(submission.Selected.Count, 0, rules::kMaxCards);
     const int readings = std::clamp<int>(submission.Readings.count, 0, kReadingLabels);
     for (int k = 0; k < readings; ++k) {
         const rules::Reading &reading = submission.Readings.rows[static_cast<std::size_t>(k)];
-        std::array<std::int16_t, rules::kMaxCards> ranks{};
-        std::copy_n(reading.begin() + rules::kFirstRankEntry, n, ranks.begin());
-        if (rules::IsLegalReading(std::span(ranks.data(), static_cast<std::size_t>(n)),
-                                  rules::KindOf(reading),
-                                  std::span(lastRanks.data(), static_cast<std::size_t>(lastCount)),
+        const auto ranks =
+            std::span(reading).subspan(rules::kFirstRankEntry, static_cast<std::size_t>(n));
+        if (rules::IsLegalReading(ranks, rules::KindOf(reading), lastRanks,
                                   static_cast<rules::PlayKind>(game.round.LastPlayKind))) {
             lbSelect_Click(client, k);
             return;

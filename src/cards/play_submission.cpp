@@ -353,13 +353,11 @@ void SendReading(Client &client, int k) {
     const Selection &selection = submission.Selected;
     const rules::Reading &reading = submission.Readings.rows[static_cast<std::size_t>(k)];
     const int n = selection.Count;
-    std::array<std::int16_t, rules::kMaxCards> ranks{};
-    std::copy_n(reading.begin() + rules::kFirstRankEntry, n, ranks.begin());
-    std::array<std::int16_t, rules::kMaxCards> lastRanks = game.round.LastPlayRanks;
     const int lastCount = std::clamp<int>(game.round.LastPlayCount, 0, game::kMaxCards);
     const bool legal = rules::IsLegalReading(
-        std::span(ranks.data(), static_cast<std::size_t>(n)), rules::KindOf(reading),
-        std::span(lastRanks.data(), static_cast<std::size_t>(lastCount)),
+        std::span(reading).subspan(rules::kFirstRankEntry, static_cast<std::size_t>(n)),
+        rules::KindOf(reading),
+        std::span(game.round.LastPlayRanks).first(static_cast<std::size_t>(lastCount)),
         static_cast<rules::PlayKind>(game.round.LastPlayKind));
     const rules::PlayCards play = rules::AssignPlayCards(reading, CodesOf(selection));
     if (!legal || play.status != rules::PlayCardsStatus::Ok) {

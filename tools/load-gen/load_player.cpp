@@ -3,6 +3,7 @@
 #include "load_player.h"
 
 #include <algorithm>
+#include <span>
 
 #include "cards/rules/compare.h"
 #include "cards/rules/hint.h"
@@ -214,11 +215,8 @@ std::optional<proto::Packet> LoadPlayer::PlayOf(std::vector<CardCode> cards,
         if (wanted != PlayKind::None && kind != wanted) {
             continue;
         }
-        std::vector<std::int16_t> mine(
-            reading.begin() + rules::kFirstRankEntry,
-            reading.begin() + rules::kFirstRankEntry + static_cast<long>(cards.size()));
-        std::vector<std::int16_t> last = lastRanks_;
-        if (!rules::IsLegalReading(mine, kind, last, lastKind_)) {
+        const auto ranks = std::span(reading).subspan(rules::kFirstRankEntry, cards.size());
+        if (!rules::IsLegalReading(ranks, kind, lastRanks_, lastKind_)) {
             continue;
         }
         const rules::PlayCards assigned = rules::AssignPlayCards(reading, cards);

@@ -144,8 +144,8 @@ Play PlayOf(const json &value, const char *what) {
 
 json Beats(const json &request) {
     OnlyMembers(request, {"op", "mine", "last"});
-    Play mine = PlayOf(Member(request, "mine"), "mine");
-    Play last = PlayOf(Member(request, "last"), "last");
+    const Play mine = PlayOf(Member(request, "mine"), "mine");
+    const Play last = PlayOf(Member(request, "last"), "last");
     return {{"beats", rules::BeatsPlay(mine.ranks, mine.kind, last.ranks, last.kind)}};
 }
 

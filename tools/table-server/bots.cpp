@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 
 #include "cards/rules/compare.h"
 #include "cards/rules/hint.h"
@@ -60,11 +61,8 @@ std::optional<proto::PlayRequest> PlayOf(const TableGame &game, int seat,
         if (wanted != PlayKind::None && kind != wanted) {
             continue;
         }
-        std::vector<std::int16_t> mine(
-            reading.begin() + rules::kFirstRankEntry,
-            reading.begin() + rules::kFirstRankEntry + static_cast<long>(cards.size()));
-        std::vector<std::int16_t> last = game.LastRanks();
-        if (!rules::IsLegalReading(mine, kind, last, game.LastKind())) {
+        const auto ranks = std::span(reading).subspan(rules::kFirstRankEntry, cards.size());
+        if (!rules::IsLegalReading(ranks, kind, game.LastRanks(), game.LastKind())) {
             continue;
         }
         const rules::PlayCards assigned = rules::AssignPlayCards(reading, cards);

@@ -1,19 +1,24 @@
 // The comparison key of a play and the order of play kinds.
 #include "compare.h"
 
-#include "card.h"
+#include <algorithm>
+#include <optional>
 
 namespace tw::rules {
 namespace {
 
-// The highest rank that occurs `times` times in a list sorted highest first, else the highest.
-std::int16_t HighestRepeated(std::span<const std::int16_t> sorted, std::size_t times) {
-    for (std::size_t i = 0; i + times <= sorted.size(); ++i) {
-        if (sorted[i] == sorted[i + times - 1]) {
-            return sorted[i];
+// The highest rank that occurs at least `times` times, else the highest rank. Each rank is
+// counted where it stands, so the caller's list needs no sorting and stays as given; a play
+// holds at most kMaxCards ranks, and the count costs no more than the sort it replaces.
+std::int16_t HighestRepeated(std::span<const std::int16_t> ranks, std::size_t times) {
+    std::optional<std::int16_t> repeated;
+    for (const std::int16_t rank : ranks) {
+        if ((!repeated || rank > *repeated) &&
+            static_cast<std::size_t>(std::ranges::count(ranks, rank)) >= times) {
+            repeated = rank;
         }
     }
-    return sorted[0];
+    return repeated ? *repeated : std::ranges::max(ranks);
 }
 
 bool IsBomb(PlayKind kind) {
@@ -22,39 +27,38 @@ bool IsBomb(PlayKind kind) {
 
 }  // namespace
 
-std::int16_t ComparisonKey(PlayKind kind, std::span<const std::int16_t> sortedRanks) {
-    if (sortedRanks.empty()) {
+std::int16_t ComparisonKey(PlayKind kind, std::span<const std::int16_t> ranks) {
+    if (ranks.empty()) {
         return 0;
     }
     const int number = KindNumber(kind);
     if (number == 6 || number == 7) {
-        return HighestRepeated(sortedRanks, 3);
+        return HighestRepeated(ranks, 3);
     }
     if (number == 8 || number == 9) {
-        return HighestRepeated(sortedRanks, 4);
+        return HighestRepeated(ranks, 4);
     }
-    return sortedRanks[0];
+    return std::ranges::max(ranks);
 }
 
-bool BeatsPlay(std::span<std::int16_t> myRanks, PlayKind myKind, std::span<std::int16_t> lastRanks,
-               PlayKind lastKind) {
-    SortRanksDescending(myRanks);
-    SortRanksDescending(lastRanks);
-    if (myKind == lastKind) {
-        const int number = KindNumber(myKind);
+bool BeatsPlay(std::span<const std::int16_t> playRanks, PlayKind playKind,
+               std::span<const std::int16_t> lastRanks, PlayKind lastKind) {
+    if (playKind == lastKind) {
+        const int number = KindNumber(playKind);
         // Kinds 12 and 13 never meet their own kind; an empty play has nothing to compare.
-        if (myRanks.size() != lastRanks.size() || myRanks.empty() || number < 1 || number > 11) {
+        if (playRanks.size() != lastRanks.size() || playRanks.empty() || number < 1 ||
+            number > 11) {
             return false;
         }
-        return ComparisonKey(myKind, myRanks) > ComparisonKey(lastKind, lastRanks);
+        return ComparisonKey(playKind, playRanks) > ComparisonKey(lastKind, lastRanks);
     }
-    return IsBomb(myKind) &&
-           (KindNumber(lastKind) < KindNumber(myKind) || lastKind == PlayKind::RocketWithTwo);
+    return IsBomb(playKind) &&
+           (KindNumber(lastKind) < KindNumber(playKind) || lastKind == PlayKind::RocketWithTwo);
 }
 
-bool IsLegalReading(std::span<std::int16_t> myRanks, PlayKind myKind,
-                    std::span<std::int16_t> lastRanks, PlayKind lastKind) {
-    return lastKind == PlayKind::None || BeatsPlay(myRanks, myKind, lastRanks, lastKind);
+bool IsLegalReading(std::span<const std::int16_t> playRanks, PlayKind playKind,
+                    std::span<const std::int16_t> lastRanks, PlayKind lastKind) {
+    return lastKind == PlayKind::None || BeatsPlay(playRanks, playKind, lastRanks, lastKind);
 }
 
 }  // namespace tw::rules

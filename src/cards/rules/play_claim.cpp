@@ -146,16 +146,8 @@ ClaimCheck CheckPlayClaim(const PlayClaim &claim, const ClaimContext &context) {
     if (context.kindToBeat == PlayKind::None) {
         return {};
     }
-    // A play on the table longer than any claim can only be beaten by a kind of its own, which
-    // BeatsPlay decides without the ranks.
-    RankRow last{};
-    const std::size_t lastCount = context.ranksToBeat.size() <= static_cast<std::size_t>(kMaxCards)
-                                      ? context.ranksToBeat.size()
-                                      : 0;
-    std::copy_n(context.ranksToBeat.begin(), lastCount, last.begin());
-    if (!BeatsPlay(std::span<std::int16_t>(mine.data(), static_cast<std::size_t>(count)),
-                   claim.kind, std::span<std::int16_t>(last.data(), lastCount),
-                   context.kindToBeat)) {
+    if (!BeatsPlay(std::span(mine.data(), static_cast<std::size_t>(count)), claim.kind,
+                   context.ranksToBeat, context.kindToBeat)) {
         return Fault(ClaimStatus::DoesNotBeat);
     }
     return {};

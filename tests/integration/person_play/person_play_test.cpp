@@ -202,14 +202,12 @@ int WildRank(const tw::game::GameState &game) {
 
 // Whether a reading of n cards may go on the table as it stands.
 bool IsLegal(const tw::game::GameState &game, const rules::Reading &reading, int n) {
-    std::array<std::int16_t, rules::kMaxCards> mine{};
-    std::copy_n(reading.begin() + rules::kFirstRankEntry, n, mine.begin());
-    std::array<std::int16_t, rules::kMaxCards> last = game.round.LastPlayRanks;
     const int lastCount = std::clamp<int>(game.round.LastPlayCount, 0, rules::kMaxCards);
-    return rules::IsLegalReading(std::span(mine.data(), static_cast<std::size_t>(n)),
-                                 rules::KindOf(reading),
-                                 std::span(last.data(), static_cast<std::size_t>(lastCount)),
-                                 static_cast<rules::PlayKind>(game.round.LastPlayKind));
+    return rules::IsLegalReading(
+        std::span(reading).subspan(rules::kFirstRankEntry, static_cast<std::size_t>(n)),
+        rules::KindOf(reading),
+        std::span(game.round.LastPlayRanks).first(static_cast<std::size_t>(lastCount)),
+        static_cast<rules::PlayKind>(game.round.LastPlayKind));
 }
 
 // The lists of the score window that a sheet fills and its record keeps.

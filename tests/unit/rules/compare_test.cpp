@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@ TEST(BeatsPlay, OrderOfPlays) {
     using enum PlayKind;
     const struct {
         std::string name;
-        Play mine;
+        Play play;
         Play last;
         bool beats;
     } cases[] = {
@@ -93,11 +95,45 @@ TEST(BeatsPlay, OrderOfPlays) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::int16_t> mine = c.mine.ranks;
-        std::vector<std::int16_t> last = c.last.ranks;
-        EXPECT_EQ(BeatsPlay(mine, c.mine.kind, last, c.last.kind), c.beats);
-        EXPECT_TRUE(std::is_sorted(mine.rbegin(), mine.rend()));
-        EXPECT_TRUE(std::is_sorted(last.rbegin(), last.rend()));
+        EXPECT_EQ(BeatsPlay(c.play.ranks, c.play.kind, c.last.ranks, c.last.kind), c.beats);
+    }
+}
+
+// The ranks count in any order, and both lists stay as the caller gave them.
+TEST(BeatsPlay, ReadsRanksInAnyOrderAndLeavesThemAsGiven) {
+    using enum PlayKind;
+    const struct {
+        std::string name;
+        PlayKind kind;
+        std::vector<std::int16_t> play;
+        std::vector<std::int16_t> last;
+        bool beats;
+    } cases[] = {
+        {"plane with its triples apart",
+         TripleWithSingle,
+         {3, 6, 5, 6, 4, 5, 6, 5},
+         {15, 4, 5, 4, 17, 5, 4, 5},
+         true},
+        {"four with two, the four last",
+         FourWithTwo,
+         {13, 14, 5, 5, 5, 5},
+         {4, 15, 4, 16, 4, 4},
+         true},
+        {"rising straight over a falling one", Straight, {4, 5, 6, 7, 8}, {7, 6, 5, 4, 3}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::int16_t> play = c.play;
+        std::vector<std::int16_t> last = c.last;
+        EXPECT_EQ(BeatsPlay(play, c.kind, last, c.kind), c.beats);
+        EXPECT_EQ(IsLegalReading(play, c.kind, last, c.kind), c.beats);
+        EXPECT_EQ(play, c.play);
+        EXPECT_EQ(last, c.last);
+
+        std::ranges::sort(play, std::greater{});
+        std::ranges::sort(last, std::greater{});
+        EXPECT_EQ(ComparisonKey(c.kind, c.play), ComparisonKey(c.kind, play));
+        EXPECT_EQ(BeatsPlay(play, c.kind, last, c.kind), c.beats);
     }
 }
 
@@ -113,33 +149,30 @@ TEST(BeatsPlay, KeysAndLegality) {
     EXPECT_EQ(ComparisonKey(PlayKind::TripleWithSingle, std::vector<std::int16_t>{9, 8}), 9);
     EXPECT_EQ(ComparisonKey(PlayKind::Single, std::vector<std::int16_t>{}), 0);
 
-    std::vector<std::int16_t> mine = {5};
-    std::vector<std::int16_t> none;
-    EXPECT_TRUE(IsLegalReading(mine, PlayKind::Single, none, PlayKind::None));
-    std::vector<std::int16_t> last = {6};
-    EXPECT_FALSE(IsLegalReading(mine, PlayKind::Single, last, PlayKind::Single));
+    const std::vector<std::int16_t> play = {5};
+    const std::vector<std::int16_t> none;
+    EXPECT_TRUE(IsLegalReading(play, PlayKind::Single, none, PlayKind::None));
+    const std::vector<std::int16_t> last = {6};
+    EXPECT_FALSE(IsLegalReading(play, PlayKind::Single, last, PlayKind::Single));
 }
 
 TEST(BeatsPlay, AnyRanksAndKinds) {
     std::mt19937 rng(11);
     for (int round = 0; round < 5000; ++round) {
-        std::vector<std::int16_t> mine(static_cast<std::size_t>(testing::Draw(rng, 22)));
+        std::vector<std::int16_t> play(static_cast<std::size_t>(testing::Draw(rng, 22)));
         std::vector<std::int16_t> last(static_cast<std::size_t>(testing::Draw(rng, 22)));
-        for (auto &rank : mine) {
+        for (auto &rank : play) {
             rank = static_cast<std::int16_t>(rng());
         }
         for (auto &rank : last) {
             rank = static_cast<std::int16_t>(testing::Draw(rng, 20));
         }
-        const auto myKind = static_cast<PlayKind>(testing::Draw(rng, 16) - 1);
+        const auto playKind = static_cast<PlayKind>(testing::Draw(rng, 16) - 1);
         const auto lastKind = static_cast<PlayKind>(testing::Draw(rng, 16) - 1);
-        const bool beats = BeatsPlay(mine, myKind, last, lastKind);
-        std::vector<std::int16_t> mineAgain = mine;
-        std::vector<std::int16_t> lastAgain = last;
+        const bool beats = BeatsPlay(play, playKind, last, lastKind);
         // Nothing beats itself, and two plays never beat each other.
-        EXPECT_FALSE(beats && BeatsPlay(lastAgain, lastKind, mineAgain, myKind));
-        std::vector<std::int16_t> copy = mine;
-        EXPECT_FALSE(BeatsPlay(mine, myKind, copy, myKind));
+        EXPECT_FALSE(beats && BeatsPlay(last, lastKind, play, playKind));
+        EXPECT_FALSE(BeatsPlay(play, playKind, play, playKind));
     }
 }
 

@@ -371,9 +371,7 @@ std::vector<CardCode> RaisedSelection(const std::vector<CardCode> &hand, const H
 bool SomeReadingBeats(const ReadingTable &table, int count, const PlayToBeat &last) {
     for (int i = 0; i < table.count; ++i) {
         const Reading &row = table.rows[static_cast<std::size_t>(i)];
-        std::vector<std::int16_t> mine = testing::RankEntries(row, count);
-        std::vector<std::int16_t> theirs = last.ranks;
-        if (BeatsPlay(mine, KindOf(row), theirs, last.kind)) {
+        if (BeatsPlay(testing::RankEntries(row, count), KindOf(row), last.ranks, last.kind)) {
             return true;
         }
     }

@@ -164,11 +164,10 @@ TEST(PlayClaim, EveryPlayTheClientBuildsPassesExactlyWhenItBeatsTheTable) {
                 ASSERT_EQ(cards.status, PlayCardsStatus::Ok);
                 const PlayClaim claim = ClaimFromPlayCards(reading, cards);
 
-                std::vector<std::int16_t> mine =
+                const std::vector<std::int16_t> ranks =
                     testing::RankEntries(reading, static_cast<int>(selection.size()));
-                std::vector<std::int16_t> last = table.ranks;
                 const bool beats = table.kind == PlayKind::None ||
-                                   BeatsPlay(mine, KindOf(reading), last, table.kind);
+                                   BeatsPlay(ranks, KindOf(reading), table.ranks, table.kind);
 
                 const ClaimCheck check = CheckPlayClaim(claim, context);
                 EXPECT_EQ(check.Ok(), beats) << static_cast<int>(check.status);
