@@ -24,6 +24,19 @@ WireCard ReadCardBigEndian(const Packet &packet, std::size_t at) {
     return Checked(ReadU32BigEndian(packet, at), at);
 }
 
+void ReadCardsLittleEndian(const Packet &packet, std::size_t at, std::size_t count,
+                           std::span<WireCard> cards, std::string_view before,
+                           std::string_view after) {
+    if (count > cards.size()) {
+        std::string message(before);
+        message.append(" ").append(std::to_string(count)).append(" ").append(after);
+        throw MalformedPacket(message);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        cards[i] = ReadCardLittleEndian(packet, at + kWireCardSize * i);
+    }
+}
+
 Packet Deal::Encode() const {
     Packet packet = NewPacket(kDeal, SeatMask);
     WriteU32BigEndian(packet, kWildCardAt, WildCard);
@@ -47,12 +60,8 @@ Deal Deal::Decode(const Packet &packet) {
         deal.Hand[i] = ReadCardLittleEndian(packet, kHandAt + kWireCardSize * i);
     }
     deal.WildCardCount = packet[kWildCardCountAt];
-    if (deal.WildCardCount > kMaxWildCards) {
-        throw MalformedPacket("a deal with " + std::to_string(deal.WildCardCount) + " wild cards");
-    }
-    for (std::size_t i = 0; i < deal.WildCardCount; ++i) {
-        deal.WildCards[i] = ReadCardLittleEndian(packet, kWildCardsAt + kWireCardSize * i);
-    }
+    ReadCardsLittleEndian(packet, kWildCardsAt, deal.WildCardCount, deal.WildCards, "a deal with",
+                          "wild cards");
     return deal;
 }
 

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "net/protocol/packet.h"
 
@@ -48,5 +50,11 @@ struct Deal {
 // Reads a 4-byte card or number whose top bit must be clear.
 WireCard ReadCardLittleEndian(const Packet &packet, std::size_t at);
 WireCard ReadCardBigEndian(const Packet &packet, std::size_t at);
+
+// Reads `count` little-endian cards from byte `at` on into the front of `cards`. A count past
+// what `cards` holds is malformed, named as `before` count `after` ("a deal with 5 wild cards").
+void ReadCardsLittleEndian(const Packet &packet, std::size_t at, std::size_t count,
+                           std::span<WireCard> cards, std::string_view before,
+                           std::string_view after);
 
 }  // namespace tw::protocol

@@ -79,12 +79,7 @@ PlayReport PlayReport::Decode(const Packet &packet) {
     report.FreeLead = packet[kFreeLeadAt] == 1;
     report.Count = packet[kCountAt];
     report.Kind = packet[kKindAt];
-    if (report.Count > kMaxPlayCards) {
-        throw MalformedPacket("a report of " + std::to_string(report.Count) + " cards");
-    }
-    for (std::size_t k = 0; k < report.Count; ++k) {
-        report.Cards[k] = ReadCardLittleEndian(packet, kCardsAt + kWireCardSize * k);
-    }
+    ReadCardsLittleEndian(packet, kCardsAt, report.Count, report.Cards, "a report of", "cards");
     return report;
 }
 

@@ -473,6 +473,33 @@ TEST(ProtocolGame, PlayReportRoundTrip) {
     });
 }
 
+// The fatal path logs what the decoder refused: a count past its card list names the count.
+TEST(ProtocolGame, ACountPastItsCardListIsNamed) {
+    const std::vector<MalformedCase> cases = {
+        {"a deal with 5 wild cards",
+         [] {
+             Packet p = Deal{}.Encode();
+             p[96] = 5;
+             Deal::Decode(p);
+         }},
+        {"a report of 21 cards",
+         [] {
+             Packet p = PlayReport{}.Encode();
+             p[17] = 21;
+             PlayReport::Decode(p);
+         }},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        try {
+            row.decode();
+            ADD_FAILURE() << "decoded";
+        } catch (const MalformedPacket &error) {
+            EXPECT_EQ(std::string(error.what()), row.name);
+        }
+    }
+}
+
 TEST(ProtocolGame, ScoreSheetRoundTrip) {
     ScoreSheet sheet;
     sheet.Reserved = 7;
