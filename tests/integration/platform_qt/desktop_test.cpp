@@ -11,45 +11,22 @@
 
 #include <QLockFile>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/qt/instance_lock.h"
 #include "platform/qt/local_window_messages.h"
 #include "platform/qt/qt_desktop.h"
+#include "scoped_environment.h"
 
 namespace tw::platform::qt {
 namespace {
 
-// Points an environment variable somewhere else for one test.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char *name, const std::string &value) : name_(name) {
-        if (const char *old = std::getenv(name)) {
-            old_ = old;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment &) = delete;
-    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
-
-private:
-    const char *name_;
-    std::optional<std::string> old_;
-};
+using testing::ScopedEnvironment;
 
 TEST(QtDesktopTest, WithoutAScreenAMessageBoxBecomesOneLineOnStandardError) {
     struct Row {

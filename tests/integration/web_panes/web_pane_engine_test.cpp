@@ -13,12 +13,10 @@
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -31,6 +29,7 @@
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_web_panes.h"
 #include "qt_test_support.h"
+#include "scoped_environment.h"
 #include "table/web_panes.h"
 
 namespace tw::testing {
@@ -148,34 +147,6 @@ public:
 private:
     std::ostringstream text_;
     std::streambuf *old_;
-};
-
-// Points an environment variable elsewhere (or nowhere) for one test.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char *name, const char *value) : name_(name) {
-        if (const char *old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment &) = delete;
-    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
-
-private:
-    const char *name_;
-    std::optional<std::string> old_;
 };
 
 // A client logged in to a scripted server, its table in a real view, with
