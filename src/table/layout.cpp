@@ -168,11 +168,99 @@ void ApplyDesignLook(Form &form) {
     chat.BackTransparent = false;
 }
 
-void PlaceRow(Form &form, const char *name, int first, int last, int step) {
-    for (int i = first; i <= last; ++i) {
-        Element &element = form(name, i);
-        const Element &before = form(name, i - 1);
-        element.Move(before.Left + step, before.Top);
+// A value a placement row leaves as it is: the signs keep the size of their
+// pictures, and the cards get their places from the hand display.
+constexpr double kKeep = -1;
+
+// The step from one element of a row to the next; a row longer than perLine
+// goes on in a new line, down below its first element.
+struct Pitch {
+    double across = 0;  // design units, scaled once so that the row stays evenly spaced
+    double widths = 0;  // of the element's scaled width, rounded to pixels
+    int pixels = 0;     // not scaled
+    double down = 0;    // design units
+    int perLine = 0;    // 0: one line
+};
+
+// One element, or a run of a control array, in design units: the first
+// element stands at left, top and every element has the given size.
+struct Placement {
+    const char *name;
+    int first;  // -1 (with last -1) for an element outside a control array
+    int last;
+    double left, top, width, height;
+    Pitch pitch = {};
+};
+
+// The controls whose start-up place and size are fixed in design units.
+constexpr Placement kPlacements[] = {
+    // The wild-card panel stands between the widest fan of the right-hand
+    // opponent (700 + 230) and the table's right edge; its bottom meets the
+    // turn clock of that seat (Top 235).
+    {"LaiZi", -1, -1, 932, 90, 90, 145},
+    {"Tou", 0, 0, 10, 668, 85, 90},
+    {"Tou", 1, 1, 7, 15, 70, 62},
+    {"Tou", 2, 2, 693, 15, 70, 62},
+    // The send button, then the other tool buttons in two lines of four.
+    {"AnNiu", 0, 0, 573, 730, 50, 30},
+    {"AnNiu", 1, 8, 648, 699, 60, 30, {.across = 70, .down = 32, .perLine = 4}},
+    {"OK", 0, 0, 460, 610, kKeep, kKeep},
+    {"OK", 1, 1, 60, 280, kKeep, kKeep},
+    {"OK", 2, 2, 910, 280, kKeep, kKeep},
+    {"Operation", 0, 2, 400, 470, 60, 40, {.widths = 1.3}},
+    // Auto-play's sign stands on the felt left of the local hand, clear of
+    // the longest hand and the stakes.
+    {"AutoPlaySign", -1, -1, 100, 612, 90, 28},
+    // Call / give up and kick / decline: each pair side by side in the row
+    // of the play buttons, and so are the bids.
+    {"CDjiaodizhu", 0, 0, 411, 470, 60, 40},
+    {"CDjiaodizhu", 1, 1, 489, 470, 60, 40},
+    {"CDOpration", 0, 0, 411, 470, 60, 40},
+    {"CDOpration", 1, 1, 489, 470, 60, 40},
+    {"btnJiaofen", 0, 3, 360, 470, 60, 40, {.widths = 1.2}},
+    {"CDjiaopai", 0, 0, 90, 550, kKeep, kKeep},
+    {"CDjiaopai", 1, 1, 20, 350, kKeep, kKeep},
+    {"CDjiaopai", 2, 2, 930, 350, kKeep, kKeep},
+    // The three bottom cards stand 10 pixels apart at either scale.
+    {"imgDipai", 0, 2, 380, 110, 75, 100, {.widths = 1, .pixels = 10}},
+    {"cardImage0", 0, 19, kKeep, kKeep, 90, 120},
+    {"cardImage1", 0, 19, kKeep, kKeep, 80, 108},
+    {"cardImage2", 0, 19, kKeep, kKeep, 80, 108},
+    {"imgLzkuang", 0, 3, kKeep, kKeep, 80, 108},
+    // Says that the cards on the table are the previous trick's while they
+    // are: between the bottom cards and the opponents' plays.
+    {"lblLastRound", -1, -1, 412, 236, 200, 28},
+    {"imgBeishu", -1, -1, 8, 608, 80, 40},
+    {"lblBeishu", -1, -1, 45, 616, 36, 28},
+    {"imgDifen", -1, -1, 8, 568, 80, 40},
+    {"lblDifen", -1, -1, 40, 576, 36, 28},
+    {"Lbchat", -1, -1, 594, 695, 25, 33},
+    {"Chat", -1, -1, 312, 732, 250, 33},
+    {"Bird", -1, -1, 936, 680, 82, 80},
+    {"imgAd2", -1, -1, 360, 8, 300, 75},
+    {"Number", -1, -1, kKeep, kKeep, 24, 24},  // its place follows the clock
+};
+
+void ApplyPlacements(Form &form, const Scaler &s) {
+    for (const Placement &row : kPlacements) {
+        const Pitch &pitch = row.pitch;
+        for (int i = row.first; i <= row.last; ++i) {
+            Element &element = form(row.name, i);
+            if (row.width != kKeep) {
+                element.Width = s(row.width);
+                element.Height = s(row.height);
+            }
+            if (row.left == kKeep) {
+                continue;
+            }
+            const int n = i - row.first;
+            const int column = pitch.perLine > 0 ? n % pitch.perLine : n;
+            const int line = pitch.perLine > 0 ? n / pitch.perLine : 0;
+            const int step = s(pitch.across) +
+                             static_cast<int>(std::lround(pitch.widths * element.Width)) +
+                             pitch.pixels;
+            element.Move(s(row.left) + column * step, s(row.top) + line * s(pitch.down));
+        }
     }
 }
 
@@ -288,150 +376,44 @@ void PlaceTableControls(Client &client) {
     const Scaler s(client.table.TableScale);
     Form &form = client.forms.MainForm;
     const PictureTables &pictures = client.table.Pictures;
+    ApplyPlacements(form, s);
 
-    // The wild-card panel stands between the widest fan of the right-hand
-    // opponent (700 + 230) and the table's right edge; its bottom meets the
-    // turn clock of that seat (Top 235).
-    Element &laiZi = form("LaiZi");
-    s.Place(laiZi, 932, 90, 90, 145);
-    s.Place(form("Tou", 0), 10, 668, 85, 90);
-    s.Place(form("Tou", 1), 7, 15, 70, 62);
-    s.Place(form("Tou", 2), 693, 15, 70, 62);
+    // What follows is placed from the scale or from another element.
 
-    s.Place(form("AnNiu", 0), 573, 730, 50, 30);
-    s.Place(form("AnNiu", 1), 648, 699, 60, 30);
-    for (int k = 2; k <= 8; ++k) {
-        s.Place(form("AnNiu", k), 0, 0, 60, 30);
-    }
-    PlaceRow(form, "AnNiu", 2, 4, s(70));
-    form("AnNiu", 5).Move(form("AnNiu", 1).Left, form("AnNiu", 1).Top + s(32));
-    PlaceRow(form, "AnNiu", 6, 8, s(70));
-    for (int k = 0; k <= 8; ++k) {
-        Element &button = form("AnNiu", k);
-        button.Visible = true;
-        form.BringToFront(button);
-        LoadTablePicture(button, pictures.ToolButtonIds, k <= 2 ? 2 * k : 2 * k + 2);
-    }
-
-    s.Place(form("OK", 0), 460, 610);
-    s.Place(form("OK", 1), 60, 280);
-    s.Place(form("OK", 2), 910, 280);
-
-    Element &play = form("Operation", 0);
-    s.Place(play, 400, 470, 60, 40);
-    for (int i = 1; i <= 2; ++i) {
-        Element &button = form("Operation", i);
-        button.Width = play.Width;
-        button.Height = play.Height;
-        button.Move(
-            static_cast<int>(std::lround(form("Operation", i - 1).Left + 1.3 * button.Width)),
-            play.Top);
-    }
+    // The side buttons, with auto-play's at their head, stack up from the
+    // place panel at the table's right edge; on a wide screen the view
+    // centres the table, and the buttons with it.
     const int locationTop = form("imgLocation").Top;
     const int tableWidth = form("Pic1").Width;
-    for (int i = 3; i <= 5; ++i) {
-        Element &button = form("Operation", i);
+    for (int step = 1; step <= 4; ++step) {
+        Element &button = step < 4 ? form("Operation", step + 2) : form("AutoPlayButton");
         button.Width = s(62);
         button.Height = s(25);
-        // At the table's right edge; on a wide screen the view centres the
-        // table, and the buttons with it.
         button.Left = tableWidth - button.Width - 10;
-        button.Top = locationTop - (button.Height + s(5)) * (i - 2);
+        button.Top = locationTop - (button.Height + s(5)) * step;
     }
-    // Auto-play's button heads the side buttons; its sign stands on the felt
-    // left of the local hand, clear of the longest hand and the stakes.
-    Element &autoPlay = form("AutoPlayButton");
-    autoPlay.Width = s(62);
-    autoPlay.Height = s(25);
-    autoPlay.Left = tableWidth - autoPlay.Width - 10;
-    autoPlay.Top = locationTop - (autoPlay.Height + s(5)) * 4;
     // "取消托管" fits the small button only in a smaller type.
-    autoPlay.FontSize = s.Small() ? 8 : 10;
-    s.Place(form("AutoPlaySign"), 100, 612, 90, 28);
+    form("AutoPlayButton").FontSize = s.Small() ? 8 : 10;
 
-    // Call / give up and kick / decline: each pair side by side in the row
-    // of the play buttons.
-    for (const char *name : {"CDjiaodizhu", "CDOpration"}) {
-        s.Place(form(name, 0), 411, 470, 60, 40);
-        s.Place(form(name, 1), 489, 470, 60, 40);
-    }
-    // A call prompt that brings no pictures of its own still shows these.
-    for (int k = 0; k < 2; ++k) {
-        LoadTablePicture(form("CDjiaodizhu", k), pictures.ExtraIds, 2 * k + 8);
-    }
-    s.Place(form("CDjiaopai", 0), 90, 550);
-    s.Place(form("CDjiaopai", 1), 20, 350);
-    s.Place(form("CDjiaopai", 2), 930, 350);
-
-    s.Place(form("imgDipai", 0), 380, 110, 75, 100);
-    for (int i = 1; i <= 2; ++i) {
-        const Element &before = form("imgDipai", i - 1);
-        form("imgDipai", i)
-            .Move(before.Left + before.Width + 10, before.Top, before.Width, before.Height);
-    }
-
-    for (int i = 0; i < 20; ++i) {
-        Element &own = form("cardImage0", i);
-        own.Width = s(90);
-        own.Height = s(120);
-        for (const char *name : {"cardImage1", "cardImage2"}) {
-            form(name, i).Width = s(80);
-            form(name, i).Height = s(108);
-        }
-    }
+    // The opponents' fans hang from the top bar, whose height is its
+    // picture's on the large table.
     const int barHeight = form("imgDinglan").Height;
     form("shanImage", 0).Move(s(30), barHeight, s(200), s(200));
     form("shanImage", 1).Move(s(700), barHeight, s(200), s(200));
 
-    Element &bid = form("btnJiaofen", 0);
-    bid.Move(s(360), play.Top, s(60), s(40));
-    for (int i = 1; i <= 3; ++i) {
-        Element &button = form("btnJiaofen", i);
-        button.Width = bid.Width;
-        button.Height = bid.Height;
-        button.Move(
-            static_cast<int>(std::lround(form("btnJiaofen", i - 1).Left + 1.2 * button.Width)),
-            bid.Top);
-    }
-    // 10, 20 and 30 points carry their own pictures; the pass is the play
-    // buttons' pass.
-    for (int i = 0; i < 3; ++i) {
-        LoadTablePicture(form("btnJiaofen", i), pictures.BidButtonIds, 2 * i);
-    }
-    LoadTablePicture(form("btnJiaofen", 3), pictures.PlayButtonIds, kPassButtonPicture);
-
-    PlaceSpeechBubble(client, 1);
-    PlaceSpeechBubble(client, 2);
-
-    // Says that the cards on the table are the previous trick's while they
-    // are: between the bottom cards and the opponents' plays.
-    Element &lastRound = form("lblLastRound");
-    s.Place(lastRound, 412, 236, 200, 28);
-    StyleLabel(lastRound, s.Small() ? 11 : 14, kValueInk, true);
-    lastRound.Align = platform::TextAlign::Centre;
-    lastRound.Caption = texts::kLastRoundTag;
-    lastRound.Visible = false;
-
+    // The wild cards lie on the panel's bed, fanned a little tighter than a
+    // hand so that four fit.
+    const Element &laiZi = form("LaiZi");
     for (int i = 0; i < 4; ++i) {
         Element &wild = form("imgLaizi", i);
         wild.Width = s(50);
         wild.Height = s(75);
-        if (i == 0) {
-            wild.Move(laiZi.Left + s(5), laiZi.Top + s(64));
-        } else {
-            const Element &before = form("imgLaizi", i - 1);
-            // Fanned a little tighter than a hand, so that four fit the panel.
-            wild.Move(static_cast<int>(std::lround(before.Left + 0.2 * wild.Width)), before.Top);
-        }
-        form("imgLzkuang", i).Width = s(80);
-        form("imgLzkuang", i).Height = s(108);
+        wild.Move(laiZi.Left + s(5) + i * static_cast<int>(std::lround(0.2 * wild.Width)),
+                  laiZi.Top + s(64));
     }
 
-    s.Place(form("imgBeishu"), 8, 608, 80, 40);
-    s.Place(form("lblBeishu"), 45, 616, 36, 28);
-    s.Place(form("imgDifen"), 8, 568, 80, 40);
-    s.Place(form("lblDifen"), 40, 576, 36, 28);
-    s.Place(form("Lbchat"), 594, 695, 25, 33);
+    // The large table keeps the notice lines' own 13 pixels; the small one
+    // scales them and stacks the second under the first.
     for (int i = 0; i < 2; ++i) {
         Element &list = form("Sysmsg", i);
         list.Left = s(312);
@@ -444,25 +426,24 @@ void PlaceTableControls(Client &client) {
             list.Top = i == 0 ? 696 : 709;
         }
     }
-    s.Place(form("Chat"), 312, 732, 250, 33);
     PlaceCardCounter(form, s);
-    Element &bird = form("Bird");
-    s.Place(bird, 936, 680, 82, 80);
-    Element &banner = form("imgAd2");
-    s.Place(banner, 360, 8, 300, 75);
+
+    // The web panes cover the mascot and the banner.
+    const Element &bird = form("Bird");
+    const Element &banner = form("imgAd2");
     form("WebBrowser1").Move(bird.Left + s(2), bird.Top + s(2), s(82), s(80));
     form("WebBrowser2").Move(banner.Left, banner.Top, s(300), s(75));
 
-    Element &clock = form("Time_Img");
-    clock.Move(laiZi.Left, laiZi.Top + laiZi.Height + s(20), s(81), s(38));
-    Element &seconds = form("Number");
-    seconds.Width = s(24);
-    seconds.Height = s(24);
+    // The turn clock waits under the wild-card panel.
+    form("Time_Img").Move(laiZi.Left, laiZi.Top + laiZi.Height + s(20), s(81), s(38));
     if (s.Small()) {
         // Two digits in bold must fit the small clock's window on one line.
-        seconds.FontSize = 11;
+        form("Number").FontSize = 11;
     }
     PlaceTurnClock(client, -1);
+    // Bubbles take the size of the picture they show.
+    PlaceSpeechBubble(client, 1);
+    PlaceSpeechBubble(client, 2);
 
     // Names, coins and levels follow the table picture, not the scale.
     const Element &pic1 = form("Pic1");
@@ -484,6 +465,29 @@ void PlaceTableControls(Client &client) {
             }
         }
     }
+
+    for (int k = 0; k <= 8; ++k) {
+        Element &button = form("AnNiu", k);
+        button.Visible = true;
+        form.BringToFront(button);
+        LoadTablePicture(button, pictures.ToolButtonIds, k <= 2 ? 2 * k : 2 * k + 2);
+    }
+    // A call prompt that brings no pictures of its own still shows these.
+    for (int k = 0; k < 2; ++k) {
+        LoadTablePicture(form("CDjiaodizhu", k), pictures.ExtraIds, 2 * k + 8);
+    }
+    // 10, 20 and 30 points carry their own pictures; the pass is the play
+    // buttons' pass.
+    for (int i = 0; i < 3; ++i) {
+        LoadTablePicture(form("btnJiaofen", i), pictures.BidButtonIds, 2 * i);
+    }
+    LoadTablePicture(form("btnJiaofen", 3), pictures.PlayButtonIds, kPassButtonPicture);
+
+    Element &lastRound = form("lblLastRound");
+    StyleLabel(lastRound, s.Small() ? 11 : 14, kValueInk, true);
+    lastRound.Align = platform::TextAlign::Centre;
+    lastRound.Caption = texts::kLastRoundTag;
+    lastRound.Visible = false;
 
     form("Tou", 1).Visible = true;
     form("Tou", 2).Visible = true;
