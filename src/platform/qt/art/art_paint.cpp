@@ -193,6 +193,17 @@ void DrawPanel(QPainter &painter, const QRectF &box, qreal radius) {
     painter.restore();
 }
 
+void DrawGoldFrame(QPainter &painter, const QRectF &box) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour::kGold, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(colour::kDeepGold, 1));
+    painter.drawRect(box.adjusted(4.5, 4.5, -4.5, -4.5));
+    painter.restore();
+}
+
 void DrawFeltGrain(QPainter &painter, const QRectF &box, const QColor &base, unsigned seed) {
     // A fixed small generator: the same picture every time it is drawn.
     std::uint32_t state = seed * 2654435761u + 1;

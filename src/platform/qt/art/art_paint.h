@@ -1,5 +1,5 @@
 // Drawing helpers shared by every picture of the table: the font, the
-// palette, outlined words, glossy buttons and speech bubbles.
+// palette, outlined words, glossy buttons, speech bubbles, panels and frames.
 #pragma once
 
 #include <QColor>
@@ -37,6 +37,10 @@ QRectF DrawBubble(QPainter &painter, const QRectF &box, Tail tail);
 
 // A recessed panel on a bar: dark glass with a thin gold edge.
 void DrawPanel(QPainter &painter, const QRectF &box, qreal radius = 6.0);
+
+// The frame of the dialogs: a gold line along the edge of the box and a
+// thin deep-gold one a few pixels inside it.
+void DrawGoldFrame(QPainter &painter, const QRectF &box);
 
 // Fine speckle that makes a flat fill look like cloth.
 void DrawFeltGrain(QPainter &painter, const QRectF &box, const QColor &base, unsigned seed);

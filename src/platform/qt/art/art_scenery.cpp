@@ -291,14 +291,7 @@ void PaintWildPanel(QPainter &painter, const QSizeF &size) {
 void PaintDialogFace(QPainter &painter, const QSizeF &size) {
     const QRectF box(QPointF(0, 0), size);
     PaintWood(painter, box, false);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour::kGold, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(box.adjusted(1, 1, -1, -1));
-    painter.setPen(QPen(colour::kDeepGold, 1));
-    painter.drawRect(box.adjusted(4.5, 4.5, -4.5, -4.5));
-    painter.restore();
+    DrawGoldFrame(painter, box);
     DrawPanel(painter, QRectF(12, 12, size.width() - 24, size.height() * 0.52), 8);
 }
 
@@ -307,14 +300,7 @@ void PaintDialogFace(QPainter &painter, const QSizeF &size) {
 void PaintSettingsFace(QPainter &painter, const QSizeF &size) {
     const QRectF box(QPointF(0, 0), size);
     PaintWood(painter, box, false);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour::kGold, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(box.adjusted(1, 1, -1, -1));
-    painter.setPen(QPen(colour::kDeepGold, 1));
-    painter.drawRect(box.adjusted(4.5, 4.5, -4.5, -4.5));
-    painter.restore();
+    DrawGoldFrame(painter, box);
     DrawWords(painter, QRectF(10, 8, size.width() - 20, 26), Word(words::kSoundSettings), 17,
               colour::kGold, QColor(0x30, 0x18, 0x08), 1.6);
     // The rows stand at 40 .. 247; the OK and Cancel buttons below on the wood.
