@@ -1,6 +1,7 @@
 // Byte layout of the deal.
 #include "net/protocol/deal_messages.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tw::protocol {
@@ -37,17 +38,21 @@ void ReadCardsLittleEndian(const Packet &packet, std::size_t at, std::size_t cou
     }
 }
 
+void WriteCardsLittleEndian(Packet &packet, std::size_t at, std::span<const WireCard> cards) {
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        WriteU32LittleEndian(packet, at + kWireCardSize * i, cards[i]);
+    }
+}
+
 Packet Deal::Encode() const {
     Packet packet = NewPacket(kDeal, SeatMask);
     WriteU32BigEndian(packet, kWildCardAt, WildCard);
     WriteU32BigEndian(packet, kReservedAt, Reserved);
-    for (std::size_t i = 0; i < Hand.size(); ++i) {
-        WriteU32LittleEndian(packet, kHandAt + kWireCardSize * i, Hand[i]);
-    }
+    WriteCardsLittleEndian(packet, kHandAt, Hand);
     packet[kWildCardCountAt] = WildCardCount;
-    for (std::size_t i = 0; i < WildCardCount && i < WildCards.size(); ++i) {
-        WriteU32LittleEndian(packet, kWildCardsAt + kWireCardSize * i, WildCards[i]);
-    }
+    WriteCardsLittleEndian(
+        packet, kWildCardsAt,
+        std::span(WildCards).first(std::min<std::size_t>(WildCardCount, WildCards.size())));
     return packet;
 }
 

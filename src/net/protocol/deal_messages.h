@@ -56,5 +56,7 @@ WireCard ReadCardBigEndian(const Packet &packet, std::size_t at);
 void ReadCardsLittleEndian(const Packet &packet, std::size_t at, std::size_t count,
                            std::span<WireCard> cards, std::string_view before,
                            std::string_view after);
+// Writes the cards little-endian from byte `at` on.
+void WriteCardsLittleEndian(Packet &packet, std::size_t at, std::span<const WireCard> cards);
 
 }  // namespace tw::protocol

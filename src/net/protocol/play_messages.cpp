@@ -1,6 +1,7 @@
 // Byte layouts of the play messages.
 #include "net/protocol/play_messages.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tw::protocol {
@@ -66,9 +67,8 @@ Packet PlayReport::Encode() const {
     packet[kFreeLeadAt] = FreeLead ? 1 : 0;
     packet[kCountAt] = Count;
     packet[kKindAt] = Kind;
-    for (std::size_t k = 0; k < Count && k < Cards.size(); ++k) {
-        WriteU32LittleEndian(packet, kCardsAt + kWireCardSize * k, Cards[k]);
-    }
+    WriteCardsLittleEndian(packet, kCardsAt,
+                           std::span(Cards).first(std::min<std::size_t>(Count, Cards.size())));
     return packet;
 }
 
