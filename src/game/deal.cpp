@@ -47,6 +47,9 @@ void HandleDeal(Client &client, const protocol::Deal &deal) {
 
     client.timers.TimerKeepAlive->SetEnabled(false);
     client.forms.frmExit.Visible = false;
+    // A sheet still up (the server dealt before this table said ready)
+    // would cover the new hand.
+    client.forms.Score.Visible = false;
     StopClock(client, Clock::Start);
     StopClock(client, Clock::Turn);
     // Nothing an earlier game asked may still wait for an answer.

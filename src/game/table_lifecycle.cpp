@@ -1,4 +1,5 @@
-// The two table resets.
+// The table's lifecycle: the resets between games, saying ready, closing and
+// dropping the table.
 #include "game/table_lifecycle.h"
 
 #include <string>
@@ -119,6 +120,9 @@ void ResetForNextGame(Client &client, bool full) {
 
 void SayReady(Client &client) {
     SetContinueLocked(client, true);
+    // The last sheet would cover the next game's prompts and hand; the
+    // score button shows it again.
+    client.forms.Score.Visible = false;
     if (!client.game.TableReset) {
         ResetForNextGame(client, true);
     }

@@ -16,7 +16,8 @@ void ResetGame(Client &client, bool full);
 // Both resets, once per game: the table stays cleared until the next sheet.
 void ResetForNextGame(Client &client, bool full);
 // Says ready for the next game: locks the continue button first, so that it
-// says ready once, clears the table unless it is clear, and tells the server.
+// says ready once, hides the last sheet, clears the table unless it is
+// clear, and tells the server.
 void SayReady(Client &client);
 
 // Ends the connection and empties the table: the seats, the side windows and

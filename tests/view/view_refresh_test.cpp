@@ -11,6 +11,7 @@
 #include "game/clocks.h"
 #include "known_deal.h"
 #include "net/protocol/deal_messages.h"
+#include "net/protocol/score_messages.h"
 #include "qt_test_support.h"
 #include "table/tool_buttons.h"
 
@@ -87,6 +88,31 @@ TEST_F(ViewRefreshTest, APacketAndAClickShowWithoutAnyCallToTheView) {
                       QPoint(button.Left + button.Width / 2, button.Top + button.Height / 2));
     EXPECT_TRUE(client->forms.VosSet.Visible);
     EXPECT_TRUE(windows->settings.isVisible());
+}
+
+TEST_F(ViewRefreshTest, TheContinueButtonTakesTheSheetOffTheNextGame) {
+    Deliver(KnownDeal().Encode());
+    protocol::ScoreSheet sheet;
+    sheet.Rows[0] = {1, 6, 5, 0, 0};
+    sheet.Rows[1] = {2, -3, -3, 0, 0};
+    sheet.Rows[2] = {4, -3, -3, 0, 0};
+    Deliver(sheet.Encode());
+    Ticks(4);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(windows->score.isVisible());
+
+    auto click = [this](int button) {
+        const platform::Element &element = client->forms.MainForm("AnNiu", button);
+        ASSERT_TRUE(element.Visible);
+        QTest::mouseClick(
+            &windows->main, Qt::LeftButton, Qt::NoModifier,
+            QPoint(element.Left + element.Width / 2, element.Top + element.Height / 2));
+        QCoreApplication::processEvents();
+    };
+    click(game::kContinueButton);
+    EXPECT_FALSE(windows->score.isVisible()) << "the sheet covers the next game";
+    click(game::kScoreButton);
+    EXPECT_TRUE(windows->score.isVisible());
 }
 
 }  // namespace

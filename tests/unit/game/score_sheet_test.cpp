@@ -2,6 +2,7 @@
 // levels and records, the wait for the next game and the continue button.
 #include "game/score_sheet.h"
 
+#include <functional>
 #include <limits>
 
 #include "cards/rules/card.h"
@@ -543,6 +544,29 @@ TEST_F(ScoreSheetTest, TheContinueButtonSaysReadyOnceAndTheNextDealFollows) {
     Receive(Deal());
     EXPECT_TRUE(client->game.GameInProgress);
     EXPECT_FALSE(Main("OK", 0).Visible);
+}
+
+TEST_F(ScoreSheetTest, TheNextGameHidesTheSheetAndTheScoreButtonShowsItAgain) {
+    struct Way {
+        const char *name;
+        std::function<void()> next;
+    };
+    const std::vector<Way> ways = {
+        {"the continue button", [this] { Click("AnNiu", game::kContinueButton); }},
+        {"the start clock running out", [this] { Second(17); }},
+        {"a deal while the sheet is up", [this] { Receive(Deal()); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        LandlordKnown();
+        Receive(LandlordWins().Encode());
+        ASSERT_TRUE(client->forms.Score.Visible);
+        way.next();
+        EXPECT_FALSE(client->forms.Score.Visible);
+        Click("AnNiu", game::kScoreButton);
+        EXPECT_TRUE(client->forms.Score.Visible);
+        EXPECT_EQ(Column(5), Lines{" 最终分：11金币"});
+    }
 }
 
 TEST_F(ScoreSheetTest, TheContinueButtonDoesNothingWhileAGameIsPlayed) {
