@@ -165,6 +165,10 @@ void AddBottomCards(Client &client, int viewPos,
                 main.BringToFront(picture);
             }
             hand.CardCount = static_cast<std::int16_t>(first + protocol::kBottomCards);
+            // The longer row is laid out afresh, centred like any row of its
+            // size: run on from the dealt row, its end went under the place
+            // panel.
+            cards::LayOutHand(client);
         }
     } else if (hand.CardCount + protocol::kBottomCards <= kMaxCards) {
         hand.CardCount = static_cast<std::int16_t>(hand.CardCount + protocol::kBottomCards);

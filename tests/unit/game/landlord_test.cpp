@@ -255,10 +255,13 @@ TEST_F(LandlordTest, TheLocalLandlordTakesTheBottomCardsRaisedAndOnlyOnce) {
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(Main("imgDipai", c).Picture, Face(kBottom[static_cast<std::size_t>(c)]));
     }
-    // The new cards continue the row; the wild cards stand at its left end.
+    // The row of twenty is laid out afresh about the same centre, with the
+    // new cards at its right end; the wild cards stand at its left end.
     const double step = 0.22 * Main("cardImage0", 0).Width;
-    for (int k = 17; k < 20; ++k) {
-        EXPECT_EQ(Main("cardImage0", k).Left, slot0Left + static_cast<int>(k * step));
+    const double first = hand.PlayAnchor1.X - (20 * 0.11 + 0.39) * 90 * client->table.TableScale;
+    EXPECT_LT(first, slot0Left);
+    for (int k = 0; k < 20; ++k) {
+        EXPECT_EQ(Main("cardImage0", k).Left, static_cast<int>(first + k * step));
     }
     EXPECT_TRUE(rules::IsWild(hand.Cards[0].Code));
 

@@ -8,9 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "cards/card_counter_panel.h"
 #include "cards/hand_display.h"
+#include "cards/play_submission.h"
+#include "cards/rules/card.h"
 #include "client/client.h"
 #include "fake_world.h"
+#include "game/landlord.h"
 #include "game/table_lifecycle.h"
 #include "platform/pictures.h"
 
@@ -323,6 +327,91 @@ TEST_F(LayoutTest, AFullTableLeavesThePanelsAndButtonPairsClear) {
         PlaceTurnClock(*client, 0);
         EXPECT_FALSE(Overlap(At("imgLocation"), At("Time_Img")));
         EXPECT_FALSE(Overlap(At("cardImage0", 19), At("Time_Img")));
+    }
+}
+
+// Every size of the local hand, raised and lowered, on the screens players
+// have: the cards and the play buttons stay clear of the place panel, the
+// clock, the card counter, the wild-card panel and the tool buttons. The
+// landlord's twenty come two ways: laid out as twenty, or as seventeen dealt
+// with the three bottom cards added.
+TEST_F(LayoutTest, TheHandAndItsButtonsStayClearOfThePanelsAtEverySize) {
+    const std::pair<int, int> screens[] = {
+        {800, 600}, {1024, 768}, {1366, 768}, {1920, 1080}, {3840, 2160}};
+    const std::vector<std::pair<const char *, int>> panels = {
+        {"imgLocation", -1}, {"Location", -1},       {"Time_Img", -1}, {"Number", -1},
+        {"CounterFace", -1}, {"AutoPlayButton", -1}, {"LaiZi", -1},    {"Bird", -1},
+        {"AnNiu", 0},        {"AnNiu", 1},           {"AnNiu", 2},     {"AnNiu", 3},
+        {"AnNiu", 4},        {"AnNiu", 5},           {"AnNiu", 6},     {"AnNiu", 7},
+        {"AnNiu", 8}};
+    struct Hand {
+        int dealt;
+        bool bottom;  // the three bottom cards are added to the dealt ones
+    };
+    std::vector<Hand> hands;
+    for (int n = 1; n <= 20; ++n) {
+        hands.push_back({n, false});
+    }
+    hands.push_back({17, true});
+    for (const auto &[width, height] : screens) {
+        for (const Hand &shape : hands) {
+            for (bool raised : {false, true}) {
+                const std::string where = std::to_string(width) + "x" + std::to_string(height) +
+                                          ", " + std::to_string(shape.dealt) +
+                                          (shape.bottom ? " + 3 bottom" : "") + " cards, " +
+                                          (raised ? "raised" : "lowered");
+                SCOPED_TRACE(where);
+                LaidOut(width, height);
+                game::ResetTable(*client);
+                cards::SetCardCounterOn(*client, true);
+                game::HandRecord &hand = client->game.seats.Hands[0];
+                hand.CardCount = static_cast<std::int16_t>(shape.dealt);
+                for (int k = 0; k < shape.dealt; ++k) {
+                    game::CardSlot &card = hand.Cards[static_cast<std::size_t>(k)];
+                    card.Slot = static_cast<std::int16_t>(k);
+                    card.Code = rules::MakeCard(k, 0, 3 + k / 4, 1 << (k % 4));
+                    At("cardImage0", k).Top = client->game.HandTop;
+                }
+                cards::LayOutHand(*client);
+                if (shape.bottom) {
+                    game::AddBottomCards(
+                        *client, 0,
+                        {rules::MakeCard(48, 0, 15, 1), rules::MakeCard(49, 0, 15, 2),
+                         rules::MakeCard(50, 0, 15, 4)});
+                    ASSERT_EQ(hand.CardCount, 20);
+                }
+                for (int k = 0; k < hand.CardCount; ++k) {
+                    const bool up = At("cardImage0", k).Top < client->game.HandTop;
+                    if (up != raised) {
+                        cards::RaiseCard(*client, k);
+                    }
+                }
+                cards::OpenPlayPrompt(*client, false);
+
+                std::vector<std::pair<std::string, const Element *>> own;
+                for (int k = 0; k < hand.CardCount; ++k) {
+                    own.emplace_back("cardImage0(" + std::to_string(k) + ")", &At("cardImage0", k));
+                }
+                for (const auto &[name, element] : own) {
+                    ASSERT_TRUE(element->Visible) << name;
+                }
+                // The play prompt's buttons (the prompt shows those it uses).
+                for (int i = 0; i < 6; ++i) {
+                    if (At("Operation", i).Visible) {
+                        own.emplace_back("Operation(" + std::to_string(i) + ")",
+                                         &At("Operation", i));
+                    }
+                }
+                for (const auto &[name, element] : own) {
+                    for (const auto &[panel, index] : panels) {
+                        const Element &other = At(panel, index);
+                        EXPECT_FALSE(other.Visible && Overlap(*element, other))
+                            << name << " " << RectOf(*element) << " and " << panel << "(" << index
+                            << ") " << RectOf(other);
+                    }
+                }
+            }
+        }
     }
 }
 
