@@ -150,8 +150,6 @@ void AddBottomCards(Client &client, int viewPos,
     if (viewPos == 0) {
         const int first = hand.CardCount;
         if (first + protocol::kBottomCards <= kMaxCards) {
-            const int left = main("cardImage0", 0).Left;
-            const double step = 0.22 * main("cardImage0", 0).Width;
             for (int c = 0; c < protocol::kBottomCards; ++c) {
                 const int k = first + c;
                 CardSlot &slot = hand.Cards[static_cast<std::size_t>(k)];
@@ -159,15 +157,13 @@ void AddBottomCards(Client &client, int viewPos,
                 slot.Slot = static_cast<std::int16_t>(k);
                 cards::ShowCardFace(client, 0, k, rules::FaceIndexOf(slot.Code));
                 platform::Element &picture = main("cardImage0", k);
-                picture.Left = left + static_cast<int>(k * step);
                 picture.Top = game.HandTop - picture.Height / 5;
-                picture.Visible = true;
                 main.BringToFront(picture);
             }
             hand.CardCount = static_cast<std::int16_t>(first + protocol::kBottomCards);
-            // The longer row is laid out afresh, centred like any row of its
-            // size: run on from the dealt row, its end went under the place
-            // panel.
+            // The new cards stand raised; the longer row is laid out afresh,
+            // centred like any row of its size (run on from the dealt row,
+            // its end went under the place panel).
             cards::LayOutHand(client);
         }
     } else if (hand.CardCount + protocol::kBottomCards <= kMaxCards) {

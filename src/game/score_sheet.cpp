@@ -144,10 +144,6 @@ void HandleScoreSheet(Client &client, const protocol::ScoreSheet &sheet) {
     HideCountdown(client);
     StopClock(client, Clock::Turn);
     client.net.Channels[net::kTurnClock].Ticks = 0;
-    for (int i = 0; i < kSeats; ++i) {
-        score("State", i).Lines.clear();
-        score("State", i + 4).Lines.clear();
-    }
     for (int i = 0; i < 2; ++i) {
         main("shanImage", i).Visible = false;
     }
