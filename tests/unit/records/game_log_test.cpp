@@ -15,6 +15,7 @@
 #include "game/landlord.h"
 #include "net/protocol/score_messages.h"
 #include "net/protocol/seat_messages.h"
+#include "records/game_records.h"
 #include "records/replay.h"
 #include "stage_fixture.h"
 
@@ -264,6 +265,30 @@ TEST_F(GameLogTest, KeepsTheLastFiftyGames) {
     // The oldest went; the newest old ones stayed.
     EXPECT_FALSE(std::filesystem::exists(folder_ + "/20200101-000000-0005.twlog"));
     EXPECT_TRUE(std::filesystem::exists(folder_ + "/20200101-000000-0006.twlog"));
+}
+
+TEST_F(GameLogTest, TheRecordsWindowReplaysTheNewestFinishedGame) {
+    std::filesystem::create_directories(folder_);
+    for (const char *name : {"/20200101-000000-0000.twlog", "/20200101-000000-0001.twlog"}) {
+        std::ofstream(folder_ + name) << "old";
+    }
+    Seated();
+    platform::Element &button = client->forms.Hero("ReplayButton");
+    // A program that cannot open a replay window offers none.
+    records::ShowRecordsWindow(*client);
+    EXPECT_FALSE(button.Visible);
+
+    records::Hero_Image1_Click(*client);
+    logFiles.replayable = true;
+    records::ShowRecordsWindow(*client);
+    EXPECT_TRUE(button.Visible);
+    records::Hero_ReplayButton_Click(*client);
+    // The game being written is not over yet: the one before it replays.
+    Receive(Deal(2));
+    ASSERT_TRUE(logFiles.Writing());
+    records::Hero_ReplayButton_Click(*client);
+    const std::string newest = folder_ + "/20200101-000000-0001.twlog";
+    EXPECT_EQ(logFiles.replays, (std::vector<std::string>{newest, newest}));
 }
 
 TEST_F(GameLogTest, AnUnwritableFolderLeavesTheGameAlone) {
