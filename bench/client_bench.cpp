@@ -239,7 +239,6 @@ int main(int argc, char *argv[]) {
     };
     const char *gamesText = std::getenv("TW_BENCH_GAMES");
     const int games = gamesText != nullptr ? std::max(1, std::atoi(gamesText)) : 1;
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     memory.push_back({"the application made", StatusKilobytes("VmRSS:")});
     stage("application made");

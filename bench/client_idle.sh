@@ -46,6 +46,8 @@ hz=$(getconf CLK_TCK)
 before=$(threads "$client"); ticks_before=$(ticks "$client")
 sleep "$span"
 after=$(threads "$client"); ticks_after=$(ticks "$client")
+resident=$(awk '/^VmRSS/ { printf "%.1f MB", $2 / 1024 }' "/proc/$client/status")
+peak=$(awk '/^VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$client/status")
 awk -v t=$((ticks_after - ticks_before)) -v hz="$hz" -v s="$span" -v main="$client" '
   NR == FNR { cpu[$1] = $2; woke[$1] = $3; next }
   {
@@ -59,3 +61,4 @@ awk -v t=$((ticks_after - ticks_before)) -v hz="$hz" -v s="$span" -v main="$clie
     printf "main thread: %.1f wake-ups a second, %.0f us of CPU each\n", mainWakes / s, mainWakes ? mainCpu / 1e3 / mainWakes : 0
     for (i = 1; i <= n; ++i) print line[i]
   }' <(echo "$before") <(echo "$after")
+echo "resident memory idle at the table: $resident (peak $peak)"

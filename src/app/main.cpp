@@ -25,8 +25,6 @@ int main(int argc, char *argv[]) try {
         std::fputs("Usage: tarnwick --replay FILE\n", stderr);
         return 2;
     }
-    // The web panes' engine shares OpenGL contexts with the windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("tarnwick");
     if (replay) {

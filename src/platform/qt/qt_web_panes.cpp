@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QOpenGLContext>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -18,9 +19,33 @@
 
 #include "platform/qt/form_view.h"
 
+// Qt GUI's setter of the context that every OpenGL user in the process
+// shares; the public API only reads it.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+
 namespace tw::platform::qt {
 
 namespace {
+
+void DeleteSharedContext() {
+    delete QOpenGLContext::globalShareContext();
+    qt_gl_set_global_share_context(nullptr);
+}
+
+// The engine draws its pages through an OpenGL context shared with the
+// windows, and looks for it as it loads. The application makes none: the
+// table never draws with OpenGL, and a shared context made at start loads
+// the GL driver (over 40 MB under X) for nothing. So it is made here, as
+// the application would have made it, just before the engine loads.
+void ShareContextsWithTheEngine() {
+    if (QOpenGLContext::globalShareContext() != nullptr) {
+        return;
+    }
+    auto *context = new QOpenGLContext;
+    context->create();  // without a GL driver the engine draws in software
+    qt_gl_set_global_share_context(context);
+    qAddPostRoutine(DeleteSharedContext);  // while the display is still open
+}
 
 // QtWebEngineProcess renders the pages; the engine ends the process when it
 // cannot find it.
@@ -133,6 +158,7 @@ std::string QtWebPanes::StartEngine() {
     if (modulePath_.empty() || modulePath_.front() != '/') {
         return fail("is not an absolute path");
     }
+    ShareContextsWithTheEngine();
     // Every symbol bound now, none offered to later modules. An absolute
     // path is opened as it is, without any search.
     void *module = ::dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL);

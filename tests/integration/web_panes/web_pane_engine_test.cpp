@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -127,13 +128,6 @@ bool EngineMapped() {
 
 // Before main() and any test: what the test program itself links.
 const bool kEngineMappedAtStart = EngineMapped();
-
-// The engine shares OpenGL contexts with the windows; the program's main()
-// says so before it makes its application, and so does this test.
-const bool kSharedContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
 
 // What goes to std::cerr while it lives.
 class CapturedErrors {
@@ -257,11 +251,15 @@ TEST_F(WebPaneEngineTest, APageLoadsAndShowsAMissingPageLeavesThePicture) {
         EXPECT_FALSE(Main("WebBrowser1").Visible);
         EXPECT_FALSE(panes.EngineStarted());
         EXPECT_TRUE(server.requests.empty());
+        // Nor is any OpenGL context made: that loads the GL driver.
+        EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
         return;
     }
     EXPECT_FALSE(client->table.WebBrowser1Failed);
     EXPECT_TRUE(panes.EngineStarted());
     EXPECT_TRUE(EngineMapped());
+    // The context the engine shares with the windows comes with the engine.
+    EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr);
     const platform::Element &mascot = Main("WebBrowser1");
     const platform::Element &bird = Main("Bird");
     EXPECT_TRUE(mascot.Visible);
