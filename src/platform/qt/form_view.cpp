@@ -75,20 +75,28 @@ Qt::Alignment AlignmentOf(platform::TextAlign align) {
     return Qt::AlignLeft;
 }
 
-// A label's caption, wrapped at words. A caption that needs more lines than
-// a one-line label has room for shows on that line, cut with an ellipsis,
+// A label's caption, wrapped at words. A caption too wide for a one-line
+// label is drawn smaller, so that a place name that fits the table at one
+// size fits it at every size whatever the rounding of font sizes; one that
+// would still need a second line shows on its line, cut with an ellipsis,
 // rather than with the top of a second line below it. drawText never
 // interprets markup: names and chat stay literal.
 void DrawLabelText(QPainter &painter, const QRect &area, const platform::Element &element) {
     const QString text = QString::fromStdString(element.Caption);
     const int align = static_cast<int>(AlignmentOf(element.Align) | Qt::AlignTop);
-    const QFontMetrics metrics(painter.font());
-    // Only a caption that wraps is cut: a single word wider or taller than
-    // its label (a clock's seconds) is drawn whole.
-    const bool oneLine = metrics.lineSpacing() * 2 > area.height();
-    const int wrappedHeight = metrics.boundingRect(area, align | Qt::TextWordWrap, text).height();
-    if (oneLine && wrappedHeight > area.height() && wrappedHeight > metrics.lineSpacing()) {
+    const QFont own = painter.font();
+    const std::optional<QFont> fitted = LabelFont(own, area, text);
+    if (!fitted) {
+        const QFontMetrics metrics(own);
         painter.drawText(area, align, metrics.elidedText(text, Qt::ElideRight, area.width()));
+        return;
+    }
+    if (fitted->pixelSize() != own.pixelSize()) {
+        // On the baseline the caption would have had at its own size.
+        const int drop = QFontMetrics(own).ascent() - QFontMetrics(*fitted).ascent();
+        painter.setFont(*fitted);
+        painter.drawText(area.adjusted(0, drop, 0, 0), align, text);
+        painter.setFont(own);
         return;
     }
     painter.drawText(area, align | Qt::TextWordWrap, text);
@@ -216,6 +224,27 @@ void DrawScrollMark(QPainter &painter, const QRect &area, const Element &element
 }
 
 }  // namespace
+
+std::optional<QFont> LabelFont(const QFont &font, const QRect &area, const QString &text) {
+    const QFontMetrics metrics(font);
+    // Only a caption that wraps is cut: a single word wider or taller than
+    // its label (a clock's seconds) is drawn whole.
+    const bool oneLine = metrics.lineSpacing() * 2 > area.height();
+    const int wrappedHeight =
+        metrics.boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text).height();
+    if (!oneLine || wrappedHeight <= area.height() || wrappedHeight <= metrics.lineSpacing()) {
+        return font;
+    }
+    const int size = font.pixelSize();
+    for (int smaller = size - 1; smaller > 0 && smaller * 4 >= size * 3; --smaller) {
+        QFont candidate = font;
+        candidate.setPixelSize(smaller);
+        if (QFontMetrics(candidate).horizontalAdvance(text) <= area.width()) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
 
 int VirtualKeyOf(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) {
@@ -546,6 +575,12 @@ const QPixmap &FormView::Picture(int id) {
 
 QRectF FormView::WindowInModel() const {
     return QRectF(-origin_.x() / zoom_, -origin_.y() / zoom_, width() / zoom_, height() / zoom_);
+}
+
+bool FormView::ShowsWhole(const Element &label) {
+    return LabelFont(FontOf(font(), label, 1.0), ElementRect(label),
+                     QString::fromStdString(label.Caption))
+        .has_value();
 }
 
 QRect FormView::ElementRect(const Element &element) {

@@ -3,6 +3,7 @@
 // mouse and key input back to the form's events.
 #pragma once
 
+#include <QFont>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -24,6 +26,12 @@ using PictureSource = std::function<QPixmap(int id)>;
 
 // Virtual-key code of a Qt key, 0 for keys the logic has no code for.
 int VirtualKeyOf(int qtKey);
+
+// The font a label of this area draws its caption in: its own font, or for
+// a one-line label whose caption would wrap, the largest smaller pixel size,
+// down to three quarters of its own, at which the caption fits on the line;
+// none when it fits at none of them (the caption is then cut).
+std::optional<QFont> LabelFont(const QFont &font, const QRect &area, const QString &text);
 
 class FormView final : public QWidget {
 public:
@@ -75,6 +83,9 @@ public:
     // area, shown exactly while the element is visible, stacked among such
     // widgets by the elements' z-order, always above the drawn elements.
     void Embed(const platform::Element &element, QWidget *widget);
+    // Whether a label's caption shows whole, at its own size or smaller,
+    // rather than cut with an ellipsis.
+    bool ShowsWhole(const platform::Element &label);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
