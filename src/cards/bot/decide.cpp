@@ -43,9 +43,9 @@ std::vector<int> PriorOrder(const std::vector<Candidate> &candidates, const Move
 Effort EffortOf(Level level) {
     switch (level) {
         case Level::Hard:
-            return {48, 12, 15, 30000, 96};
+            return {160, 16, 15, 40, 20000, 128};
         case Level::Normal:
-            return {12, 6, 10, 4000, 32};
+            return {24, 8, 10, 12, 4000, 48};
         case Level::Easy:
             break;
     }
@@ -93,10 +93,15 @@ Play DecidePlay(const SeatView &view, Level level, std::uint32_t seed) {
         for (const Counts &hand : deal.Hands) {
             cardsLeft += CardTotal(hand);
         }
+        const bool exact = cardsLeft <= effort.EndgameCards;
+        if (exact && sample >= effort.EndgameSamples) {
+            break;
+        }
+        solver.Forget();
         for (std::size_t k = 0; k < weighed.size(); ++k) {
             OpenGame game = deal;
             ApplyMove(game, candidates[At(weighed[k])].AsMove);
-            if (cardsLeft <= effort.EndgameCards) {
+            if (exact) {
                 const Solved solved = solver.Solve(game, view.Seat);
                 if (solved != Solved::Unknown) {
                     totals[k] += solved == Solved::Win ? 1.0 : -1.0;

@@ -17,6 +17,8 @@ class EndgameSolver {
 public:
     explicit EndgameSolver(int nodeBudget) : budget_(nodeBudget) {}
     Solved Solve(const OpenGame &game, int seat);
+    // Forgets the positions solved so far (they belong to another deal).
+    void Forget() { known_.clear(); }
 
 private:
     bool SideWins(const OpenGame &game, int depth);
