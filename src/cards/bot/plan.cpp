@@ -199,6 +199,28 @@ void UseWildCards(Counts &c, Plan &plan, const WildRules &wild) {
 
 }  // namespace
 
+int QuickGroups(const Counts &hand) {
+    Counts rest = hand;
+    int groups = 0;
+    for (int rank = kLowestRank; rank <= kTwoRank; ++rank) {
+        if (rest[At(rank)] == 4) {
+            rest[At(rank)] = 0;
+            ++groups;
+        }
+    }
+    if (rest[At(rules::kSmallJokerRank)] > 0 && rest[At(kBigJokerRank)] > 0) {
+        rest[At(rules::kSmallJokerRank)] = 0;
+        rest[At(kBigJokerRank)] = 0;
+        ++groups;
+    }
+    int singles = 0;
+    for (int rank = kLowestRank; rank <= kBigJokerRank; ++rank) {
+        singles += rest[At(rank)] == 1;
+    }
+    // Wild cards pair singles at no cost; the ones left over make a play of their own.
+    return groups + LoosePlays(rest) + (rest[0] > singles ? 1 : 0);
+}
+
 Plan Decompose(const Counts &hand, const WildRules &wild) {
     Plan plan;
     Counts c = hand;

@@ -17,4 +17,8 @@ struct Plan {
 // a bomb or a single into a pair. Every group is a play the hand can make.
 Plan Decompose(const Counts &hand, const WildRules &wild);
 
+// About how many plays the hand needs, without looking for straights: a quick measure for
+// comparing the hands that different moves leave.
+int QuickGroups(const Counts &hand);
+
 }  // namespace tw::bot

@@ -10,13 +10,14 @@ using rules::PlayKind;
 
 namespace {
 
-// A playout's stake counts at most 2^3: beyond that one lucky line of bombs would decide the
-// average of many.
-constexpr int kMaxValueDoublings = 3;
+// A playout's stake counts at most 2^1: more, and a few lines of bombs decide the average of
+// many (in games with wild cards a bomb alone is worth two doublings); winning comes first.
+constexpr int kMaxValueDoublings = 1;
 // An opponent this close to going out is blocked at any price.
 constexpr int kDangerCards = 2;
 // An opponent with this few cards is beaten even when that breaks the plan.
 constexpr int kPressCards = 5;
+constexpr int kBeatingMovesWeighed = 6;
 
 int Cards(const OpenGame &game, int seat) {
     return CardTotal(game.Hands[At(seat)]);
@@ -154,21 +155,26 @@ Move Policy::Lead(const OpenGame &game) {
     return best != nullptr ? *best : plan.Groups[0];
 }
 
-Move Policy::CheapestBeating(const OpenGame &game, bool bombs) {
+Move Policy::CheapestBeating(const OpenGame &game, bool bombs, int &groupsLeft) {
     const Counts &hand = game.Hands[At(game.ToAct)];
     GenerateMoves(hand, game.Last, game.Wild, moves_);
     const Move *best = nullptr;
     int bestCost = 0;
+    int weighed = 0;
     for (const Move &move : moves_) {
-        if (IsBomb(move.Kind) != bombs) {
+        // The lowest few beating moves are enough to find a cheap one.
+        if (IsBomb(move.Kind) != bombs || weighed == kBeatingMovesWeighed) {
             continue;
         }
+        ++weighed;
         Counts after = hand;
         Remove(after, move);
-        const int cost = Decompose(after, game.Wild).Count * 32 + move.Key;
+        const int groups = QuickGroups(after);
+        const int cost = groups * 32 + move.Key;
         if (best == nullptr || cost < bestCost) {
             best = &move;
             bestCost = cost;
+            groupsLeft = groups;
         }
     }
     return best != nullptr ? *best : Move{};
@@ -206,16 +212,18 @@ Move Policy::Follow(const OpenGame &game) {
     if (best != nullptr) {
         return *best;
     }
+    // Breaking a group to beat is worth it when it costs no extra play, when the player is
+    // close to going out, or for the landlord against small plays.
     const bool landlord = seat == game.Landlord;
-    if (threat <= kPressCards || landlord || game.Last.Cards <= 2) {
-        const Move broken = CheapestBeating(game, false);
-        if (!broken.IsPass() &&
-            (threat <= kPressCards || broken.Key <= rules::kTwoRank || landlord)) {
-            return broken;
-        }
+    int groupsLeft = 0;
+    const Move broken = CheapestBeating(game, false, groupsLeft);
+    if (!broken.IsPass() &&
+        (groupsLeft < QuickGroups(game.Hands[At(seat)]) || threat <= kPressCards ||
+         (landlord && game.Last.Cards <= 2 && broken.Key <= rules::kTwoRank))) {
+        return broken;
     }
     if (threat <= kPressCards || plan.Count <= 3) {
-        return CheapestBeating(game, true);
+        return CheapestBeating(game, true, groupsLeft);
     }
     return Move{};
 }

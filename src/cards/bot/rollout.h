@@ -49,7 +49,9 @@ private:
     const Plan &PlanOf(const OpenGame &game, int seat);
     Move Lead(const OpenGame &game);
     Move Follow(const OpenGame &game);
-    Move CheapestBeating(const OpenGame &game, bool bombs);
+    // The beating move (bombs or not) that leaves the fewest groups; groupsLeft gets their
+    // number.
+    Move CheapestBeating(const OpenGame &game, bool bombs, int &groupsLeft);
 
     std::array<Counts, 3> planned_{};
     std::array<bool, 3> valid_{};
