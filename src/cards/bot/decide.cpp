@@ -43,9 +43,9 @@ std::vector<int> PriorOrder(const std::vector<Candidate> &candidates, const Move
 Effort EffortOf(Level level) {
     switch (level) {
         case Level::Hard:
-            return {160, 16, 15, 40, 20000, 128};
+            return {200, 16, 800, 16, 30, 20000, 128};
         case Level::Normal:
-            return {24, 8, 10, 12, 4000, 48};
+            return {40, 8, 240, 10, 12, 4000, 48};
         case Level::Easy:
             break;
     }
@@ -87,13 +87,18 @@ Play DecidePlay(const SeatView &view, Level level, std::uint32_t seed) {
 
     std::vector<double> totals(weighed.size(), 0.0);
     EndgameSolver solver(effort.EndgameNodes);
-    for (int sample = 0; sample < effort.Samples; ++sample) {
+    // Fewer candidates buy more deals: the playouts of a decision stay within the budget.
+    const int samples = std::clamp(effort.Playouts / static_cast<int>(weighed.size()),
+                                   effort.EndgameSamples, effort.Samples);
+    for (int sample = 0; sample < samples; ++sample) {
         const OpenGame deal = sample == 0 ? first : sampler.Draw(random);
         int cardsLeft = 0;
         for (const Counts &hand : deal.Hands) {
             cardsLeft += CardTotal(hand);
         }
-        const bool exact = cardsLeft <= effort.EndgameCards;
+        // The exact search has a budget for the whole decision as well: past it, playouts.
+        const bool exact = cardsLeft <= effort.EndgameCards &&
+                           solver.Spent() < static_cast<long>(effort.EndgameNodes) * 2;
         if (exact && sample >= effort.EndgameSamples) {
             break;
         }

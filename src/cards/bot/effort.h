@@ -9,6 +9,7 @@ namespace tw::bot {
 struct Effort {
     int Samples = 0;         // deals of the unseen cards per play decision
     int Candidates = 0;      // plays weighed in full (the policy's own and the pass always are)
+    int Playouts = 0;        // deals times candidates, at most, per play decision
     int EndgameCards = 0;    // cards left in all hands at which the exact search takes over
     int EndgameSamples = 0;  // deals weighed once the exact search has taken over
     int EndgameNodes = 0;    // positions one exact search may visit

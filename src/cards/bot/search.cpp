@@ -56,6 +56,7 @@ bool EndgameSolver::SideWins(const OpenGame &game, int depth) {
     if (const auto found = known_.find(key); found != known_.end()) {
         return found->second;
     }
+    ++spent_;
     if (++nodes_ > budget_) {
         aborted_ = true;
         return false;

@@ -19,12 +19,15 @@ public:
     Solved Solve(const OpenGame &game, int seat);
     // Forgets the positions solved so far (they belong to another deal).
     void Forget() { known_.clear(); }
+    // Positions visited by every search so far.
+    long Spent() const { return spent_; }
 
 private:
     bool SideWins(const OpenGame &game, int depth);
 
     int budget_;
     int nodes_ = 0;
+    long spent_ = 0;
     int seat_ = 0;
     bool aborted_ = false;
     std::unordered_map<std::uint64_t, bool> known_;
