@@ -113,7 +113,7 @@ struct GameResult {
 
 GameResult PlayGame(const tw::bot::DealtHands &dealt, int landlord, const Player &landlordPlayer,
                     const Player &farmerPlayer, bool aIsLandlord, std::uint32_t seed,
-                    std::map<std::string, Timings> &timings) {
+                    std::map<std::string, Timings> &timings, bool trace) {
     tw::bot::Table table(dealt, landlord, 1);
     GameResult result;
     for (int step = 0; step < 400 && !table.Over(); ++step) {
@@ -121,6 +121,14 @@ GameResult PlayGame(const tw::bot::DealtHands &dealt, int landlord, const Player
         const Player &player = seat == landlord ? landlordPlayer : farmerPlayer;
         const SeatView view = table.ViewOf(seat);
         const Play play = Decide(player, view, seed + static_cast<std::uint32_t>(seat), timings);
+        if (trace) {
+            std::printf("    seat %d (%s%s, %zu cards):", seat, player.Name.c_str(),
+                        seat == landlord ? ", landlord" : "", view.Hand.size());
+            for (std::int16_t rank : play.Ranks) {
+                std::printf(" %d", rank);
+            }
+            std::printf("%s\n", play.IsPass() ? " pass" : "");
+        }
         if (!table.Apply(play)) {
             ++result.Illegal;
             // An illegal answer costs the seat its turn: a pass where it may, else its first
@@ -159,7 +167,7 @@ void PrintTimes(const std::map<std::string, Timings> &timings) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: bot_arena A B [--deals N] [--wild 0..4] [--seed S]\n"
+                 "usage: bot_arena A B [--deals N] [--wild 0..4] [--seed S] [--trace DEAL]\n"
                  "  players: easy normal hard random greedy\n");
     return 2;
 }
@@ -176,6 +184,7 @@ int main(int argc, char **argv) {
         return Usage();
     }
     int deals = 200;
+    int traced = -1;
     int wild = 0;
     std::uint32_t seed = 1;
     for (int k = 3; k + 1 < argc; k += 2) {
@@ -185,6 +194,8 @@ int main(int argc, char **argv) {
             deals = static_cast<int>(value);
         } else if (option == "--wild" && value >= 0 && value <= 4) {
             wild = static_cast<int>(value);
+        } else if (option == "--trace" && value >= 0) {
+            traced = static_cast<int>(value);
         } else if (option == "--seed" && value >= 0) {
             seed = static_cast<std::uint32_t>(value);
         } else {
@@ -199,9 +210,11 @@ int main(int argc, char **argv) {
         const std::uint32_t dealSeed = seed * 100003u + static_cast<std::uint32_t>(deal);
         const tw::bot::DealtHands dealt = tw::bot::DealSeeded(dealSeed, wild);
         const int landlord = deal % 3;
-        const GameResult first = PlayGame(dealt, landlord, *a, *b, true, dealSeed, timings);
+        const bool trace = deal == traced;
+        const GameResult first = PlayGame(dealt, landlord, *a, *b, true, dealSeed, timings, trace);
         asLandlord.Add(first.AWon, first.APoints);
-        const GameResult second = PlayGame(dealt, landlord, *b, *a, false, dealSeed, timings);
+        const GameResult second =
+            PlayGame(dealt, landlord, *b, *a, false, dealSeed, timings, trace);
         asFarmers.Add(second.AWon, second.APoints);
         illegal += first.Illegal + second.Illegal;
     }
