@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,18 +45,29 @@ std::optional<Player> ParsePlayer(std::string_view name) {
     return std::nullopt;
 }
 
+// Wall-clock and processor time of each decision: on a shared machine the wall clock also
+// counts the time other programs held the core.
 struct Timings {
     std::vector<double> Milliseconds;
+    std::vector<double> CpuMilliseconds;
 };
+
+double CpuMillisecondsNow() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 Play Decide(const Player &player, const SeatView &view, std::uint32_t seed,
             std::map<std::string, Timings> &timings) {
     if (player.Kind == PlayerKind::Level) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = CpuMillisecondsNow();
         Play play = tw::bot::DecidePlay(view, player.Strength, seed);
         const std::chrono::duration<double, std::milli> spent =
             std::chrono::steady_clock::now() - start;
         timings[player.Name].Milliseconds.push_back(spent.count());
+        timings[player.Name].CpuMilliseconds.push_back(CpuMillisecondsNow() - cpuStart);
         return play;
     }
     std::vector<Play> plays = tw::bot::LegalPlays(view);
@@ -147,21 +159,25 @@ GameResult PlayGame(const tw::bot::DealtHands &dealt, int landlord, const Player
     return result;
 }
 
+void PrintSpread(const char *label, const std::string &name, std::vector<double> sorted) {
+    if (sorted.empty()) {
+        return;
+    }
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double ms : sorted) {
+        sum += ms;
+    }
+    const auto p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    std::printf("  %s %-8s decisions %7zu  mean %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", label,
+                name.c_str(), sorted.size(), sum / static_cast<double>(sorted.size()), p99,
+                sorted.back());
+}
+
 void PrintTimes(const std::map<std::string, Timings> &timings) {
     for (const auto &[name, timing] : timings) {
-        std::vector<double> sorted = timing.Milliseconds;
-        if (sorted.empty()) {
-            continue;
-        }
-        std::sort(sorted.begin(), sorted.end());
-        double sum = 0;
-        for (double ms : sorted) {
-            sum += ms;
-        }
-        const auto p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-        std::printf("  time %-8s decisions %7zu  mean %7.3f ms  p99 %7.3f ms  max %7.3f ms\n",
-                    name.c_str(), sorted.size(), sum / static_cast<double>(sorted.size()), p99,
-                    sorted.back());
+        PrintSpread("wall", name, timing.Milliseconds);
+        PrintSpread("cpu ", name, timing.CpuMilliseconds);
     }
 }
 
