@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "cards/bot/bot.h"
 #include "cards/rules/compare.h"
 #include "cards/rules/hint.h"
 #include "cards/rules/play_message.h"
@@ -189,36 +190,7 @@ std::optional<proto::PlayRequest> Follow(const TableGame &game, int seat) {
 }  // namespace
 
 int HandStrength(const std::vector<CardCode> &hand) {
-    int strength = 0;
-    const auto counts = NaturalCounts(hand);
-    for (CardCode card : hand) {
-        if (rules::IsWild(card)) {
-            strength += 3;
-            continue;
-        }
-        switch (rules::RankOf(card)) {
-            case rules::kBigJokerRank:
-                strength += 4;
-                break;
-            case rules::kSmallJokerRank:
-                strength += 3;
-                break;
-            case rules::kTwoRank:
-                strength += 2;
-                break;
-            case rules::kAceRank:
-                strength += 1;
-                break;
-            default:
-                break;
-        }
-    }
-    for (int rank = rules::kLowestRank; rank <= rules::kTwoRank; ++rank) {
-        if (counts[static_cast<std::size_t>(rank)] == 4) {
-            strength += 4;
-        }
-    }
-    return strength;
+    return bot::HandStrength(hand);
 }
 
 proto::Packet BotMove(const TableGame &game, int seat) {

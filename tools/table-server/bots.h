@@ -10,7 +10,8 @@
 
 namespace tw::server {
 
-// Jokers, 2s, aces, wild cards and bombs count towards a hand's strength.
+// Jokers, 2s, aces, wild cards and bombs count towards a hand's strength (the bot
+// library's measure).
 int HandStrength(const std::vector<rules::CardCode> &hand);
 
 // The packet a bot in this seat sends for the pending prompt. The move is
