@@ -1,6 +1,7 @@
 // Auto-play: answers the local seat's prompts about a second after they open,
-// by pressing what the player could press: the hint and play buttons, pass,
-// no call, no bid, no kick.
+// by pressing what the player could press: the cards the bots' library
+// chooses and the play button, or pass; no call, no bid, no kick, so that a
+// player away from the table is never made landlord.
 #include "cards/auto_play.h"
 
 #include <algorithm>
@@ -8,11 +9,13 @@
 #include <cstdint>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "cards/hand_display.h"
 #include "cards/play_submission.h"
 #include "cards/reading_dialog.h"
 #include "cards/rules/compare.h"
+#include "cards/seat_view.h"
 #include "client/client.h"
 #include "client/texts.h"
 #include "game/bidding.h"
@@ -98,9 +101,24 @@ void RaiseOnly(Client &client, const Selection &cards) {
     }
 }
 
-// The reading dialog is open: the first reading that may be played, chosen as
-// the player would choose it; cancelled when none may.
-void ChooseReading(Client &client) {
+// Whether a reading's ranks are these ranks, in any order.
+bool SameRanks(std::span<const std::int16_t> reading, std::span<const std::int16_t> wanted) {
+    if (reading.size() != wanted.size()) {
+        return false;
+    }
+    std::array<std::int16_t, rules::kMaxCards> a{};
+    std::array<std::int16_t, rules::kMaxCards> b{};
+    std::copy(reading.begin(), reading.end(), a.begin());
+    std::copy(wanted.begin(), wanted.end(), b.begin());
+    std::sort(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(reading.size()));
+    std::sort(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(wanted.size()));
+    return a == b;
+}
+
+// The reading dialog is open: the reading with the wanted ranks when one is
+// wanted and may be played, else the first reading that may be played,
+// chosen as the player would choose it; cancelled when none may.
+void ChooseReading(Client &client, std::span<const std::int16_t> wanted = {}) {
     const PlaySubmissionState &submission = client.cards.plays.Submission;
     const game::GameState &game = client.game;
     const int lastCount = std::clamp<int>(game.round.LastPlayCount, 0, game::kMaxCards);
@@ -108,34 +126,75 @@ void ChooseReading(Client &client) {
         std::span(game.round.LastPlayRanks).first(static_cast<std::size_t>(lastCount));
     const int n = std::clamp<int>(submission.Selected.Count, 0, rules::kMaxCards);
     const int readings = std::clamp<int>(submission.Readings.count, 0, kReadingLabels);
+    int first = -1;
     for (int k = 0; k < readings; ++k) {
         const rules::Reading &reading = submission.Readings.rows[static_cast<std::size_t>(k)];
         const auto ranks =
             std::span(reading).subspan(rules::kFirstRankEntry, static_cast<std::size_t>(n));
-        if (rules::IsLegalReading(ranks, rules::KindOf(reading), lastRanks,
-                                  static_cast<rules::PlayKind>(game.round.LastPlayKind))) {
+        if (!rules::IsLegalReading(ranks, rules::KindOf(reading), lastRanks,
+                                   static_cast<rules::PlayKind>(game.round.LastPlayKind))) {
+            continue;
+        }
+        if (first < 0) {
+            first = k;
+        }
+        if (wanted.empty() || SameRanks(ranks, wanted)) {
             lbSelect_Click(client, k);
             return;
         }
+    }
+    if (first >= 0) {
+        lbSelect_Click(client, first);
+        return;
     }
     lbCancel_Click(client);
 }
 
 // Presses the play button for the raised cards, and picks a reading when
-// they read several ways. True when the turn was answered.
-bool PlayRaised(Client &client) {
+// they read several ways (the wanted one when it is offered). True when the
+// turn was answered.
+bool PlayRaised(Client &client, std::span<const std::int16_t> wanted = {}) {
     Operation_Click(client, kPlayButton);
     if (client.forms.frmSelect.Visible) {
-        ChooseReading(client);
+        ChooseReading(client, wanted);
     }
     HideChuPai(client);
     return !PlayPromptOpen(client);
 }
 
-// Following: the hint's first offer (the hint passes by itself when nothing
-// beats the table), or a pass when that offer cannot be sent. Leading: the
-// lowest cards, or the last card of the row.
+// The play the bots' library chooses at the normal level from what the
+// local seat has seen, made with the table's own buttons. False when there is
+// no such play to make (a view the library cannot read) or it was refused.
+bool PlayAsTheLibraryChooses(Client &client) {
+    const bot::SeatView view = LocalSeatView(client);
+    if (view.Landlord < 0 || !bot::IsConsistent(view)) {
+        return false;
+    }
+    const bot::Play play = bot::DecidePlay(view, bot::Level::Normal, LocalDecisionSeed(client));
+    if (play.IsPass()) {
+        if (client.game.round.LastPlayKind == 0) {
+            return false;  // a lead is never a pass
+        }
+        LowerAllCards(client);
+        Operation_Click(client, kPassButton);
+        return !PlayPromptOpen(client);
+    }
+    const Selection cards = HandSlotsOf(client, play.Cards);
+    if (static_cast<std::size_t>(cards.Count) != play.Cards.size()) {
+        return false;
+    }
+    RaiseOnly(client, cards);
+    return PlayRaised(client, play.Ranks);
+}
+
+// The library's play; when it has none: following, the hint's first offer
+// (the hint passes by itself when nothing beats the table), or a pass when
+// that offer cannot be sent; leading, the lowest cards, or the last card of
+// the row.
 void AnswerPlay(Client &client) {
+    if (PlayAsTheLibraryChooses(client)) {
+        return;
+    }
     if (client.game.round.LastPlayKind != 0) {
         client.cards.plays.HintIndex = 0;
         Operation_Click(client, kHintButton);

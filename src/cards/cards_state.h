@@ -1,5 +1,5 @@
 // The card subsystem's state: the plays on the table and what their display
-// changed, the card counter, auto-play and keyboard play.
+// changed, the card counter, auto-play, keyboard play and the plays seen.
 #pragma once
 
 #include "cards/auto_play_state.h"
@@ -7,6 +7,7 @@
 #include "cards/keyboard_play_state.h"
 #include "cards/play_display_state.h"
 #include "cards/play_view_state.h"
+#include "cards/seen_plays_state.h"
 
 namespace tw::cards {
 
@@ -16,6 +17,7 @@ struct CardsState {
     CardCounterState cardCounter;
     AutoPlayState autoPlay;
     KeyboardPlayState keyboardPlay;
+    SeenPlaysState seen;
 };
 
 }  // namespace tw::cards

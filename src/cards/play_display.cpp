@@ -11,6 +11,7 @@
 #include "cards/play_submission.h"
 #include "cards/rules/card.h"
 #include "cards/rules/reading.h"
+#include "cards/seat_view.h"
 #include "client/client.h"
 #include "game/clocks.h"
 #include "game/prompts.h"
@@ -277,6 +278,7 @@ void HandlePlayReport(Client &client, const protocol::PlayReport &report) {
     if (report.FreeLead) {
         client.game.round.LastPlayKind = KindNumber(PlayKind::None);
     }
+    RememberPlay(client, report);
     plays.FirstPlay = false;
     CountPlay(client, report);
 }

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "cards/bot/bot.h"
 #include "cards/play_submission_state.h"
 
 namespace tw::cards {
@@ -28,6 +30,10 @@ struct PlayDisplayState {
     // belongs to the current turn.
     std::int16_t HintIndex = 0;
     bool HintReady = false;
+    // The lead suggestion: the user's switch, and this lead's plays best
+    // first, which the hint's presses raise in turn.
+    bool LeadHintOn = false;
+    std::vector<bot::Play> LeadSuggestions;
     // The local play turn's selection, readings and hint candidates.
     PlaySubmissionState Submission;
 };

@@ -7,6 +7,7 @@
 #include "cards/hand_display.h"
 #include "cards/play_display.h"
 #include "cards/rules/card.h"
+#include "cards/seat_view.h"
 #include "client/client.h"
 #include "game/clocks.h"
 #include "game/prompts.h"
@@ -139,6 +140,7 @@ void AddBottomCards(Client &client, int viewPos,
     }
     game.round.BottomCardsAdded = true;
     cards::CountBottomCards(client, viewPos, cards);
+    cards::RememberBottomCards(client, cards);
     for (int c = 0; c < protocol::kBottomCards; ++c) {
         const int face = rules::FaceIndexOf(cards[static_cast<std::size_t>(c)]);
         if (rules::IsValidFaceIndex(face)) {

@@ -7,6 +7,7 @@
 #include "cards/card_counter_panel.h"
 #include "cards/play_display.h"
 #include "cards/play_submission.h"
+#include "cards/seat_view.h"
 #include "client/client.h"
 #include "game/prompts.h"
 #include "game/score_sheet.h"
@@ -83,6 +84,7 @@ void ResetTable(Client &client) {
     cards::ClosePlayPrompt(client);
     game.round.ShownCardBase = {};
     client.cards.plays.FirstPlay = true;
+    cards::ForgetSeenPlays(client);
     game.round.LastSpeaker = 0;
     game.round.OfferedKick = 0;
     cards::ClearCardCounter(client);

@@ -2,6 +2,7 @@
 #include "net/startup.h"
 
 #include "cards/card_counter_panel.h"
+#include "cards/hint_press.h"
 #include "client/client.h"
 #include "client/texts.h"
 #include "net/lobby_link.h"
@@ -57,6 +58,7 @@ void MainForm_Form_Load(Client &client) {
     client.game.ReadyPressed = false;
     table::SetUpTable(client);
     cards::LoadCardCounterSetting(client);
+    cards::LoadLeadHintSetting(client);
     client.game.seats.GamesPlayed = 0;
 
     const std::string &line = client.services.commandLine;

@@ -114,9 +114,9 @@ inline constexpr int kClockPanel = 1017;
 inline constexpr int kWildPanel = 1018;
 inline constexpr int kDialogFace = 1019;       // the face of the small dialogs over the table
 inline constexpr int kSettingsFace = 1020;     // the sound settings dialog
-inline constexpr int kSettingsCaption = 1021;  // + row 0..4 of the sound settings
+inline constexpr int kSettingsCaption = 1021;  // + row 0..5 of the sound settings
 inline constexpr int kFirst = kGreenTable;
-inline constexpr int kLast = kSettingsCaption + 4;
+inline constexpr int kLast = kSettingsCaption + 5;
 }  // namespace design
 
 constexpr std::optional<PictureSize> DesignPictureSize(int id) {
@@ -156,12 +156,13 @@ constexpr std::optional<PictureSize> DesignPictureSize(int id) {
         case design::kDialogFace:
             return PictureSize{320, 150};
         case design::kSettingsFace:
-            return PictureSize{220, 330};
+            return PictureSize{220, 373};
         case design::kSettingsCaption:
         case design::kSettingsCaption + 1:
         case design::kSettingsCaption + 2:
         case design::kSettingsCaption + 3:
         case design::kSettingsCaption + 4:
+        case design::kSettingsCaption + 5:
             return PictureSize{91, 35};
         default:
             return std::nullopt;

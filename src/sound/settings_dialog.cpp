@@ -1,4 +1,4 @@
-// The sound settings dialog VosSet: five rows that switch at once, OK that
+// The sound settings dialog VosSet: six rows that switch at once, OK that
 // keeps the changes and Cancel that switches back what changed.
 #include "sound/settings_dialog.h"
 
@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "cards/card_counter_panel.h"
+#include "cards/hint_press.h"
 #include "client/client.h"
 #include "sound/sound.h"
 #include "table/picture_tables.h"
@@ -47,6 +48,8 @@ bool RowIsOn(const Client &client, int row) {
             return sound.FunctionSoundsOn;
         case kCardCounterRow:
             return client.cards.cardCounter.On;
+        case kLeadHintRow:
+            return client.cards.plays.LeadHintOn;
         default:
             return client.table.TableBlue;
     }
@@ -105,6 +108,9 @@ void FlipRow(Client &client, int row) {
         case kCardCounterRow:
             cards::SetCardCounterOn(client, !client.cards.cardCounter.On);
             break;
+        case kLeadHintRow:
+            cards::SetLeadHintOn(client, !client.cards.plays.LeadHintOn);
+            break;
         default:
             client.table.TableBlue = !client.table.TableBlue;
             PaintTable(client);
@@ -133,7 +139,7 @@ void VosSet_Form_Load(Client &client) {
     Form &dialog = client.forms.VosSet;
     const auto &pictures = client.table.Pictures.DialogButtonIds;
     Element &ok = dialog("Command1", kOkButton);
-    ok.Move(28, 264, kButtonWidth, kButtonHeight);
+    ok.Move(28, 307, kButtonWidth, kButtonHeight);
     table::LoadTablePicture(ok, pictures, kOkPicture);
     Element &cancel = dialog("Command1", kCancelButton);
     cancel.Move(static_cast<int>(std::lround(ok.Left + 1.4 * ok.Width)), ok.Top, kButtonWidth,

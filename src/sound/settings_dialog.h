@@ -1,6 +1,6 @@
 // The sound settings dialog VosSet: the background loop, the system sounds,
-// the function sounds, the table colour and the card counter, each switched
-// by its row's button.
+// the function sounds, the table colour, the card counter and the lead
+// suggestion, each switched by its row's button.
 #pragma once
 
 namespace tw {
@@ -16,6 +16,8 @@ inline constexpr int kFunctionSoundsRow = 2;
 inline constexpr int kTableColourRow = 3;
 // The card counter beside the table, on or off.
 inline constexpr int kCardCounterRow = 4;
+// The hint's lead suggestion, on or off.
+inline constexpr int kLeadHintRow = 5;
 
 // Command1 buttons.
 inline constexpr int kOkButton = 0;

@@ -10,7 +10,7 @@ namespace tw::sound {
 inline constexpr int kBackgroundMusic = 1;  // MusicList entry of the background loop
 inline constexpr int kCountdownMusic = 6;   // MusicList entry of the countdown tick
 
-inline constexpr int kSettingsRows = 5;
+inline constexpr int kSettingsRows = 6;
 
 // The settings dialog (VosSet) between its showings.
 struct SettingsDialogState {

@@ -335,10 +335,10 @@ void AddTalkElements(Form &talk) {
 // dialog is first shown.
 void AddSettingsElements(Form &settings) {
     settings.Caption = texts::kSoundSettings;
-    MakeDialog(settings, 220, 330);
+    MakeDialog(settings, 220, 373);
     settings("imgFace").Picture = platform::design::kSettingsFace;
     settings.DragByBody = true;
-    constexpr int kRows = 5;
+    constexpr int kRows = 6;
     for (int i = 0; i < kRows; ++i) {
         platform::Element &caption = settings.Add("Image1", i, ElementKind::Image);
         caption.Picture = platform::design::kSettingsCaption + i;

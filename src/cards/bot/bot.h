@@ -99,6 +99,9 @@ int DecideBid(const SeatView &view, Level level, std::uint32_t seed);
 // Whether to make the kick of `kickLevel` (1..4) offered to this seat.
 bool DecideKick(const SeatView &view, int kickLevel, Level level, std::uint32_t seed);
 Play DecidePlay(const SeatView &view, Level level, std::uint32_t seed);
+// Every play this seat may make now, best first at this level: the first is DecidePlay's. The
+// easy level and a view the decisions cannot read give their one play.
+std::vector<Play> RankPlays(const SeatView &view, Level level, std::uint32_t seed);
 
 // Jokers, 2s, aces, wild cards and bombs count towards a hand's strength (the easy level's
 // measure for calling, bidding and kicking).

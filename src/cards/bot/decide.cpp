@@ -53,18 +53,22 @@ Effort EffortOf(Level level) {
 }
 
 Play DecidePlay(const SeatView &view, Level level, std::uint32_t seed) {
+    return RankPlays(view, level, seed).front();
+}
+
+std::vector<Play> RankPlays(const SeatView &view, Level level, std::uint32_t seed) {
     if (!IsConsistent(view) || view.Landlord < 0) {
-        return FallbackPlay(view);
+        return {FallbackPlay(view)};
     }
     if (level == Level::Easy) {
-        return EasyPlay(view);
+        return {EasyPlay(view)};
     }
     std::vector<Candidate> candidates = LegalCandidates(view);
     if (candidates.empty()) {
-        return FallbackPlay(view);
+        return {FallbackPlay(view)};
     }
     if (candidates.size() == 1) {
-        return candidates.front().Cards;
+        return {candidates.front().Cards};
     }
     const Effort effort = EffortOf(level);
     const Knowledge known = KnowledgeOf(view);
@@ -117,13 +121,24 @@ Play DecidePlay(const SeatView &view, Level level, std::uint32_t seed) {
             totals[k] += SideValue(game, view.Seat);
         }
     }
-    std::size_t best = 0;
-    for (std::size_t k = 1; k < weighed.size(); ++k) {
-        if (totals[k] > totals[best]) {
-            best = k;
+    // The weighed plays by their outcome (ties in the prior order), then the others in it.
+    std::vector<std::size_t> byOutcome(weighed.size());
+    std::iota(byOutcome.begin(), byOutcome.end(), std::size_t{0});
+    std::stable_sort(byOutcome.begin(), byOutcome.end(),
+                     [&totals](std::size_t a, std::size_t b) { return totals[a] > totals[b]; });
+    std::vector<Play> ranked;
+    ranked.reserve(candidates.size());
+    std::vector<bool> taken(candidates.size(), false);
+    for (std::size_t k : byOutcome) {
+        ranked.push_back(candidates[At(weighed[k])].Cards);
+        taken[At(weighed[k])] = true;
+    }
+    for (int index : order) {
+        if (!taken[At(index)]) {
+            ranked.push_back(candidates[At(index)].Cards);
         }
     }
-    return candidates[At(weighed[best])].Cards;
+    return ranked;
 }
 
 }  // namespace tw::bot

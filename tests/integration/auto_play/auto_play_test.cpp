@@ -6,7 +6,8 @@
 //
 // The server's log shows that the client answered every prompt of its seat
 // itself (the server never stepped in for it), that nothing it sent was
-// refused, and that every game ended.
+// refused, and that every game ended. At every play turn the seat's view of
+// the game, from which the bots' library chooses the play, adds up.
 #include "cards/auto_play.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "cards/seat_view.h"
 #include "client/client.h"
 #include "game/game_state.h"
 #include "in_process_client.h"
@@ -74,11 +76,20 @@ TEST_P(AutoPlayGamesTest, AutoPlayPlaysWholeGamesWithNothingRefused) {
 
     const QRegularExpression over("^table \\d+: game (\\d+) over");
     int continued = 0;
+    int turnsLooked = 0;
+    int viewsAmiss = 0;
+    const auto lookAtTheView = [&client, &turnsLooked, &viewsAmiss] {
+        if (tw::cards::OpenSeatPrompt(client) == tw::cards::SeatPrompt::Play) {
+            ++turnsLooked;
+            viewsAmiss += tw::bot::IsConsistent(tw::cards::LocalSeatView(client)) ? 0 : 1;
+        }
+    };
     while (static_cast<int>(server.CountOf(over)) < kGames) {
         const int overBefore = static_cast<int>(server.CountOf(over));
         const bool moved = tw::testing::RunUntil(
             [&] {
                 server.Read();
+                lookAtTheView();
                 return static_cast<int>(server.CountOf(over)) > overBefore || server.Ended();
             },
             kGameGuard);
@@ -100,6 +111,8 @@ TEST_P(AutoPlayGamesTest, AutoPlayPlaysWholeGamesWithNothingRefused) {
         EXPECT_TRUE(client.cards.autoPlay.On) << "auto-play stopped after game " << continued + 1;
     }
     EXPECT_TRUE(main("AutoPlaySign").Visible);
+    EXPECT_GT(turnsLooked, 0);
+    EXPECT_EQ(viewsAmiss, 0) << "of " << turnsLooked << " looks at a play turn";
     run.reset();
     server.Read();
 

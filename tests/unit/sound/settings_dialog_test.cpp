@@ -73,10 +73,10 @@ TEST_F(SettingsDialogTest, FirstShowingPlacesTheDialogAndShowsEachRowsState) {
     const platform::Form &dialog = Dialog();
     EXPECT_EQ(dialog.Caption, "音效设置");
     EXPECT_EQ(dialog.Width, 220);
-    EXPECT_EQ(dialog.Height, 330);
+    EXPECT_EQ(dialog.Height, 373);
     // 1.1 and 1.35 of its size from the table window's bottom right corner.
     EXPECT_EQ(dialog.Left, 1024 - 242);
-    EXPECT_EQ(dialog.Top, 322);  // 768 - 445.5
+    EXPECT_EQ(dialog.Top, 264);  // 768 - 503.55
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(SwitchPicture(row), kOffPicture) << row;
         EXPECT_EQ(dialog("Command2", row).Top, dialog("Image1", row).Top + 3);

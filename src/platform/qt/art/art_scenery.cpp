@@ -296,15 +296,15 @@ void PaintDialogFace(QPainter &painter, const QSizeF &size) {
 }
 
 // The sound settings dialog: the dialog face, its title on the wood above
-// a pane of dark glass that holds the four rows.
+// a pane of dark glass that holds the six rows.
 void PaintSettingsFace(QPainter &painter, const QSizeF &size) {
     const QRectF box(QPointF(0, 0), size);
     PaintWood(painter, box, false);
     DrawGoldFrame(painter, box);
     DrawWords(painter, QRectF(10, 8, size.width() - 20, 26), Word(words::kSoundSettings), 17,
               colour::kGold, QColor(0x30, 0x18, 0x08), 1.6);
-    // The rows stand at 40 .. 247; the OK and Cancel buttons below on the wood.
-    DrawPanel(painter, QRectF(9, 34, size.width() - 18, 216), 8);
+    // The rows stand at 40 .. 290; the OK and Cancel buttons below on the wood.
+    DrawPanel(painter, QRectF(9, 34, size.width() - 18, 259), 8);
 }
 
 void PaintSettingsCaption(QPainter &painter, const QSizeF &size, int row) {
@@ -379,6 +379,7 @@ void PaintDesignPicture(QPainter &painter, const QSizeF &size, int id) {
         case design::kSettingsCaption + 2:
         case design::kSettingsCaption + 3:
         case design::kSettingsCaption + 4:
+        case design::kSettingsCaption + 5:
             PaintSettingsCaption(painter, size, id - design::kSettingsCaption);
             break;
         default:

@@ -12,8 +12,8 @@ inline constexpr const char *kOn = "开启";
 inline constexpr const char *kBlueBackground = "蓝底";
 inline constexpr const char *kGreenBackground = "绿底";
 inline constexpr const char *kSoundSettings = "音效设置";
-inline constexpr const char *kSettingsRows[5] = {"背景音乐", "系统声音", "功能声音", "牌桌颜色",
-                                                 "记牌助手"};
+inline constexpr const char *kSettingsRows[6] = {"背景音乐", "系统声音", "功能声音",
+                                                 "牌桌颜色", "记牌助手", "出牌建议"};
 inline constexpr const char *kPlay = "出牌";
 inline constexpr const char *kHint = "提示";
 inline constexpr const char *kPass = "过";
