@@ -1,5 +1,6 @@
 // The server's easy bots answer every prompt of seeded games exactly as the server's bots did
-// before they came from the bot library: a digest of every answer, pinned.
+// before they came from the bot library (a digest of every answer, pinned), from a view of the
+// game that adds up at every prompt.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,7 +44,9 @@ TEST(EasyBots, AnswerEveryPromptAsTheServerBotsAlwaysDid) {
             game.Start(DealGame(random, row.deal), {}, seed);
             for (int step = 0; step < 400 && game.Pending().Kind != PromptKind::None; ++step) {
                 const int seat = game.Pending().Seat;
-                const protocol::Packet packet = BotMove(game, seat);
+                // What the game keeps of the answers and plays adds up with every hand's count.
+                ASSERT_TRUE(bot::IsConsistent(SeatViewOf(game, seat))) << "step " << step;
+                const protocol::Packet packet = BotMove(game, seat, bot::Level::Easy);
                 digest = Mix(digest, packet);
                 ASSERT_TRUE(game.Handle(seat, packet));
             }
