@@ -63,21 +63,27 @@ bool LooksLikeBomb(const PlayKey &key) {
 
 std::string ChooseLegal(const bot::SeatView &view, const bot::Play &decided,
                         const std::vector<std::string> &legal, const GameFields &game) {
-    const PlayKey decidedKey = KeyOf(decided);
-    const std::vector<bot::Play> ours = bot::LegalPlays(view);
-    using Rank = std::tuple<int, int, int, int, int, int>;
-    std::size_t best = 0;
-    Rank bestRank{};
+    // Every entry is read and checked against the hand before any is chosen.
+    std::vector<PlayKey> keys;
     for (std::size_t entry = 0; entry < legal.size(); ++entry) {
         const std::string field = "legal[" + std::to_string(entry) + "]";
         const auto written = ReadPlayText(legal[entry], game.WildRank, field);
         if (!HandHolds(view.Hand, written)) {
             throw RequestError(field + ": \"" + legal[entry] + "\" is not in the hand");
         }
-        const PlayKey key = KeyOf(written);
-        if (key == decidedKey) {
-            return legal[entry];
-        }
+        keys.push_back(KeyOf(written));
+    }
+    const PlayKey decidedKey = KeyOf(decided);
+    const auto listed = std::find(keys.begin(), keys.end(), decidedKey);
+    if (listed != keys.end()) {
+        return legal[static_cast<std::size_t>(listed - keys.begin())];
+    }
+    const std::vector<bot::Play> ours = bot::LegalPlays(view);
+    using Rank = std::tuple<int, int, int, int, int, int>;
+    std::size_t best = 0;
+    Rank bestRank{};
+    for (std::size_t entry = 0; entry < keys.size(); ++entry) {
+        const PlayKey &key = keys[entry];
         const auto known = std::find_if(ours.begin(), ours.end(),
                                         [&](const bot::Play &play) { return KeyOf(play) == key; });
         const bool pass = key.empty();
@@ -85,9 +91,10 @@ std::string ChooseLegal(const bot::SeatView &view, const bot::Play &decided,
         const bool decidedShape = !pass && !decided.IsPass() && known != ours.end() &&
                                   known->Kind == decided.Kind &&
                                   known->Cards.size() == decided.Cards.size();
-        const int highest = pass ? 0 : std::max_element(key.begin(), key.end(), [](auto a, auto b) {
-                                           return a.second < b.second;
-                                       })->second;
+        int highest = 0;
+        for (const auto &card : key) {
+            highest = std::max(highest, card.second);
+        }
         const Rank rank{key.size() == view.Hand.size() ? 0 : 1,
                         decidedShape ? 0 : 1,
                         pass ? 0 : 1,

@@ -146,7 +146,7 @@ PlayRequest ReadPlayRequest(const JsonFields &fields) {
     }
     if (static_cast<int>(view.Hand.size()) != left[static_cast<std::size_t>(seat)]) {
         throw RequestError("hand: " + std::to_string(view.Hand.size()) +
-                           " cards where the history leaves " +
+                           " card(s) where the history leaves " +
                            std::to_string(left[static_cast<std::size_t>(seat)]));
     }
     if (const auto given = fields.IntegerList("left", 3, 0, kLandlordCards)) {
