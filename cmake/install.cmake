@@ -1,10 +1,10 @@
 # The install tree and the Debian package.
 #
-#   <prefix>/lib/tarnwick/bin/      tarnwick, tarnwick-lobby, tarnwick-server
+#   <prefix>/lib/tarnwick/bin/      tarnwick, tarnwick-lobby, tarnwick-server, tarnwick-bot
 #   <prefix>/lib/tarnwick/common/   music/ and plimsk/, read from <bin>/../common
 #   <prefix>/lib/tarnwick/plugins/  tarnwick-web-panes.so, the client's web engine,
 #                                   opened from <bin>/../plugins on the first page
-#   <prefix>/bin/                   links to the three programs
+#   <prefix>/bin/                   links to the four programs
 #   <prefix>/share/applications/    tarnwick.desktop (starts the game hall)
 #   <prefix>/share/icons/hicolor/   <N>x<N>/apps/tarnwick.png
 #
@@ -13,7 +13,7 @@
 # folder through /proc/self/exe, which names the real file behind a link.
 
 set(TW_INSTALL_HOME lib/tarnwick)
-set(TW_PROGRAMS tarnwick tarnwick-lobby tarnwick-server)
+set(TW_PROGRAMS tarnwick tarnwick-lobby tarnwick-server tarnwick-bot)
 
 foreach(program IN LISTS TW_PROGRAMS)
   if(NOT TARGET ${program})
@@ -50,8 +50,8 @@ if(TARGET tarnwick AND TARGET tw_icon)
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/install_layout.sh ${CMAKE_BINARY_DIR})
 endif()
 
-# cpack -G DEB: one package with the client, the game hall and the table
-# server. dpkg-shlibdeps finds the libraries the programs and the web engine
+# cpack -G DEB: one package with the client, the game hall, the table
+# server and the bot program. dpkg-shlibdeps finds the libraries the programs and the web engine
 # module link (Qt WebEngine is the module's); the rest is
 # what they load at run time: the SQLite driver of Qt SQL (the server's
 # accounts), the web engine's helper process (the client's web panes) and a
@@ -64,8 +64,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three-player landlord card game: table cl
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "Tarnwick is the table client of a three-player landlord card game. The package\n"
        "holds the client (tarnwick), the game hall that seats the user and starts the\n"
-       "client (tarnwick-lobby), and a table server with bots (tarnwick-server) to play\n"
-       "against on one machine.")
+       "client (tarnwick-lobby), a table server with bots (tarnwick-server) to play\n"
+       "against on one machine, and the bot alone as a program that answers JSON\n"
+       "requests line by line (tarnwick-bot).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

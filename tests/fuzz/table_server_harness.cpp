@@ -163,6 +163,8 @@ server::ServerOptions Options() {
     options.Game.TurnTime = std::chrono::seconds{2};
     options.BotDelay = std::chrono::milliseconds{100};
     options.BotFill = std::chrono::milliseconds{0};
+    // The bytes are what is under test, not the bots: the easy ones answer at once.
+    options.BotLevel = bot::Level::Easy;
     options.Verbose = true;
     return options;
 }

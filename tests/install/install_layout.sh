@@ -14,7 +14,7 @@ failures=0
 fail() { echo "install_layout: $*" >&2; failures=$((failures + 1)); }
 
 home="$prefix/lib/tarnwick"
-for program in tarnwick tarnwick-lobby tarnwick-server; do
+for program in tarnwick tarnwick-lobby tarnwick-server tarnwick-bot; do
   [ -x "$home/bin/$program" ] && [ ! -L "$home/bin/$program" ] || fail "$home/bin/$program is not a program"
   [ -L "$prefix/bin/$program" ] || fail "$prefix/bin/$program is not a link"
   [ "$(readlink -f "$prefix/bin/$program")" = "$(readlink -f "$home/bin/$program")" ] ||
@@ -66,7 +66,7 @@ for size in 48 256; do
   fi
 done
 # Each program runs from the install tree, through its link.
-for program in tarnwick tarnwick-lobby tarnwick-server; do
+for program in tarnwick tarnwick-lobby tarnwick-server tarnwick-bot; do
   out="$("$prefix/bin/$program" --help 2>&1)" || fail "$program --help ended with status $?"
   case "$out" in *usage*|*Usage*) ;; *) fail "$program --help printed no usage: $out" ;; esac
 done

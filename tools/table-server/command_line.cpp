@@ -89,12 +89,22 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
     const QCommandLineOption verbose(
         "verbose",
         "Also log each prompt to a person, each answer a person sends and each bot move.");
+    const QCommandLineOption botLevel("bot-level", "How well the bots play.", "easy|normal|hard",
+                                      "normal");
     const QCommandLineOption simulate(
-        "simulate", "Play N bot-only games without sockets, print one summary line and exit.", "N");
+        "simulate",
+        "Play N bot-only games without sockets, print a summary line and each player's gold, "
+        "and exit.",
+        "N");
+    const QCommandLineOption seatLevels(
+        "seat-levels",
+        "With --simulate: the levels of the three players, who move one seat on after every "
+        "game (default: all three at --bot-level).",
+        "level,level,level");
     parser.addOptions({port,       seed,    stage,       wild,       wildCount,       turnTime,
                        idleLimit,  kicks,   baseScore,   botDelay,   botFill,         firstPane,
                        secondPane, secret,  refuseLogin, dropSeatAt, refuseReconnect, malformedAt,
-                       database,   verbose, simulate,    botChat});
+                       database,   verbose, simulate,    botChat,    botLevel,        seatLevels});
     if (help != nullptr) {
         *help = parser.helpText();
     }
@@ -226,12 +236,32 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
         options.Database = parser.value(database).toStdString();
     }
     options.Verbose = parser.isSet(verbose);
+    if (auto level = bot::ParseLevel(parser.value(botLevel).toStdString())) {
+        options.BotLevel = *level;
+    } else {
+        return bad(botLevel, parser.value(botLevel));
+    }
+    if (parser.isSet(seatLevels)) {
+        const QStringList names = parser.value(seatLevels).split(',');
+        std::array<bot::Level, 3> levels{};
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            const auto level = bot::ParseLevel(names[k].toStdString());
+            if (names.size() != 3 || !level) {
+                return bad(seatLevels, parser.value(seatLevels));
+            }
+            levels[static_cast<std::size_t>(k)] = *level;
+        }
+        options.SeatLevels = levels;
+    }
     if (parser.isSet(simulate)) {
         if (auto value = Number(parser.value(simulate), 1, 100000000)) {
             options.SimulateGames = static_cast<int>(*value);
         } else {
             return bad(simulate, parser.value(simulate));
         }
+    }
+    if (options.SeatLevels && options.SimulateGames == 0) {
+        return "--seat-levels goes with --simulate";
     }
     return options;
 }

@@ -87,9 +87,11 @@ int main(int argc, char *argv[]) try {
         return 1;
     }
     if (options.SimulateGames > 0) {
-        const auto report =
-            tw::server::Simulate(options.SimulateGames, *options.Seed, options.Game, options.Deal);
-        std::printf("%s\n", report.Summary().c_str());
+        const auto levels = options.SeatLevels.value_or(
+            std::array<tw::bot::Level, 3>{options.BotLevel, options.BotLevel, options.BotLevel});
+        const auto report = tw::server::Simulate(options.SimulateGames, *options.Seed, options.Game,
+                                                 options.Deal, levels);
+        std::printf("%s\n%s", report.Summary().c_str(), report.GoldLines().c_str());
         return report.Passed() ? 0 : 1;
     }
     Log("seed " + std::to_string(*options.Seed));

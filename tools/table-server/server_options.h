@@ -1,11 +1,13 @@
 // Everything the command line of the table server sets.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "cards/bot/bot.h"
 #include "deck.h"
 #include "table_game.h"
 
@@ -89,7 +91,12 @@ struct ServerOptions {
     bool RefuseReconnect = false;
     Moment MalformedAt = Moment::None;
 
+    // How well every table's bots play.
+    bot::Level BotLevel = bot::Level::Normal;
+
     int SimulateGames = 0;
+    // The levels of the three players of --simulate (unset: all three at BotLevel).
+    std::optional<std::array<bot::Level, 3>> SeatLevels;
     bool ShowHelp = false;  // -h or --help: print the help, do nothing else
 };
 

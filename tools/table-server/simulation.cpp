@@ -2,6 +2,7 @@
 #include "simulation.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "bots.h"
@@ -34,6 +35,11 @@ bool AllCardsOnce(const std::vector<rules::CardCode> &cards) {
            *ids.begin() == 0 && *ids.rbegin() == kDeckSize - 1;
 }
 
+// The seat of a player in a game: one seat on after every game.
+std::size_t SeatOf(std::size_t player, int game) {
+    return (player + static_cast<std::size_t>(game)) % 3;
+}
+
 std::string Check(int failures, const std::string &good, const std::string &bad) {
     return failures == 0 ? good : bad + " in " + std::to_string(failures) + " games";
 }
@@ -47,6 +53,19 @@ std::string SimulationReport::Summary() const {
            Check(SheetsInconsistent, "sheets consistent", "sheets NOT consistent") + ", " +
            Check(PacketsMalformed, "packets decode", "packets MALFORMED") + ", " +
            Check(BotMovesRejected, "bot moves legal", "bot moves REJECTED");
+}
+
+std::string SimulationReport::GoldLines() const {
+    std::string lines;
+    for (std::size_t player = 0; player < 3; ++player) {
+        const double perGame = Finished > 0 ? static_cast<double>(GoldWon[player]) / Finished : 0.0;
+        char line[160];
+        std::snprintf(line, sizeof line, "player %zu (%s): gold %lld in %d games, %.2f a game\n",
+                      player + 1, std::string(bot::LevelName(Levels[player])).c_str(),
+                      static_cast<long long>(GoldWon[player]), Finished, perGame);
+        lines += line;
+    }
+    return lines;
 }
 
 bool DecodesCleanly(const protocol::Packet &packet) {
@@ -79,11 +98,12 @@ bool DecodesCleanly(const protocol::Packet &packet) {
 }
 
 SimulationReport Simulate(int games, std::uint32_t seed, const GameRules &rules,
-                          const DealRules &dealRules) {
+                          const DealRules &dealRules, const std::array<bot::Level, 3> &levels) {
     SimulationReport report;
+    report.Levels = levels;
     DealRandom random(seed);
-    std::array<SeatAccount, 3> accounts;
-    accounts.fill({kStartGold, 0});
+    std::array<SeatAccount, 3> players;  // each player's account, whichever seat it takes
+    players.fill({kStartGold, 0});
     bool packetsBad = false;
     bool botRejected = false;
     TableGame game(
@@ -97,6 +117,12 @@ SimulationReport Simulate(int games, std::uint32_t seed, const GameRules &rules,
         bool conserved = true;
         int redeals = 0;
         int moves = 0;
+        std::array<SeatAccount, 3> accounts{};
+        std::array<bot::Level, 3> seatLevels{};
+        for (std::size_t player = 0; player < 3; ++player) {
+            accounts[SeatOf(player, number)] = players[player];
+            seatLevels[SeatOf(player, number)] = levels[player];
+        }
         do {
             const DealtCards dealt = DealGame(random, dealRules);
             std::vector<rules::CardCode> all(dealt.Bottom.begin(), dealt.Bottom.end());
@@ -108,7 +134,8 @@ SimulationReport Simulate(int games, std::uint32_t seed, const GameRules &rules,
             while (game.Pending().Kind != PromptKind::None && moves < kMovesPerGame) {
                 const int seat = game.Pending().Seat;
                 ++moves;
-                if (!game.Handle(seat, BotMove(game, seat))) {
+                const bot::Level level = seatLevels[static_cast<std::size_t>(seat)];
+                if (!game.Handle(seat, BotMove(game, seat, level))) {
                     // The guard: a seat that cannot move takes the default.
                     game.Handle(seat, game.DefaultMove(seat));
                 }
@@ -133,9 +160,11 @@ SimulationReport Simulate(int games, std::uint32_t seed, const GameRules &rules,
         report.SheetsInconsistent += SheetConsistent(outcome.Input, outcome.Score) ? 0 : 1;
         report.PacketsMalformed += packetsBad ? 1 : 0;
         report.BotMovesRejected += botRejected ? 1 : 0;
-        for (std::size_t seat = 0; seat < 3; ++seat) {
-            accounts[seat].Gold = std::max(outcome.Score.GoldAfter[seat], kBotGoldFloor);
-            accounts[seat].Points = outcome.Score.PointsAfter[seat];
+        for (std::size_t player = 0; player < 3; ++player) {
+            const std::size_t seat = SeatOf(player, number);
+            report.GoldWon[player] += outcome.Score.GoldAfter[seat] - accounts[seat].Gold;
+            players[player].Gold = std::max(outcome.Score.GoldAfter[seat], kBotGoldFloor);
+            players[player].Points = outcome.Score.PointsAfter[seat];
         }
     }
     return report;

@@ -143,6 +143,7 @@ void TableGame::Start(const DealtCards &dealt, const std::array<SeatAccount, 3> 
     hands_ = dealt.Hands;
     bottom_ = dealt.Bottom;
     wildCount_ = static_cast<int>(dealt.WildCards.size());
+    wildCards_ = dealt.WildCards;
     wildRank_ = wildCount_ > 0 ? rules::RankOf(dealt.WildCard) : 0;
 
     for (int seat = 0; seat < 3; ++seat) {
@@ -220,6 +221,8 @@ bool TableGame::Handle(int seat, const proto::Packet &packet) {
 
 bool TableGame::HandleCall(int seat, const proto::Packet &packet) {
     const proto::CallAnswer answer = proto::CallAnswer::Decode(packet);
+    stageAnswers_.push_back(
+        {bot::StageAnswer::Kind::Call, seat, answer.Called ? 1 : 0, answer.Called});
     if (answer.Called) {
         landlord_ = seat;
         proto::CallStage called;
@@ -262,6 +265,7 @@ bool TableGame::HandleBid(int seat, const proto::Packet &packet) {
         return Reject(seat, "a bid of " + std::to_string(bid.Points) + " does not top " +
                                 std::to_string(highestBid_));
     }
+    stageAnswers_.push_back({bot::StageAnswer::Kind::Bid, seat, bid.Points, bid.Points != 0});
     ++passes_;
     if (bid.Points != 0) {
         highestBid_ = bid.Points;
@@ -322,6 +326,7 @@ bool TableGame::HandleKick(int seat, const proto::Packet &packet) {
         return Reject(seat, "a kick of level " + std::to_string(level) + " when " +
                                 std::to_string(prompt_.KickLevel) + " was offered");
     }
+    stageAnswers_.push_back({bot::StageAnswer::Kind::Kick, seat, prompt_.KickLevel, level != 0});
     if (level != 0) {
         ++kicks_[static_cast<std::size_t>(seat)];
     }
@@ -385,6 +390,7 @@ bool TableGame::HandlePlay(int seat, const proto::Packet &packet) {
         if (IsFreeLead()) {
             return Reject(seat, "a pass on a free lead");
         }
+        turns_.push_back({seat, {}});
         const int next = NextSeat(seat);
         const bool freeLead = next == lastPlayer_;
         if (freeLead) {
@@ -416,18 +422,22 @@ bool TableGame::HandlePlay(int seat, const proto::Packet &packet) {
     // and suit in the lowest byte.
     std::array<proto::WireCard, proto::kMaxPlayCards> shown{};
     std::size_t wildUsed = 0;
+    bot::Turn turn{seat, {kind, {}, {}}};
     for (std::size_t p = 0; p < static_cast<std::size_t>(claim.count); ++p) {
         const auto found = std::find_if(hand.begin(), hand.end(), [&](CardCode card) {
             return rules::CardIdOf(card) == claim.cardIds[p];
         });
         CardCode card = *found;
         played_.push_back(card);
+        turn.Move.Cards.push_back(card);
+        turn.Move.Ranks.push_back(claim.ranks[p]);
         hand.erase(found);
         if (rules::IsWild(card)) {
             card = (card & ~CardCode{0xFF}) | claim.wildRecords[wildUsed++][0];
         }
         shown[p] = card;
     }
+    turns_.push_back(std::move(turn));
     ++playsMade_[static_cast<std::size_t>(seat)];
     if (kind == PlayKind::SoftBomb) {
         multiplier_ *= 2;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/bot/bot.h"
 #include "cards/rules/reading.h"
 #include "deck.h"
 #include "net/protocol/packet.h"
@@ -116,6 +117,13 @@ public:
     const std::vector<rules::CardCode> &PlayedCards() const { return played_; }
     const std::array<rules::CardCode, kBottomSize> &Bottom() const { return bottom_; }
     std::int64_t Multiplier() const { return multiplier_; }
+    const GameRules &Rules() const { return rules_; }
+    std::uint32_t GameNumber() const { return gameNumber_; }
+    const std::vector<rules::CardCode> &WildCards() const { return wildCards_; }
+    // What every seat has seen so far: each answer of the landlord stage and each play or pass,
+    // in order (the bots' view of the game is built from these).
+    const std::vector<bot::StageAnswer> &StageAnswers() const { return stageAnswers_; }
+    const std::vector<bot::Turn> &Turns() const { return turns_; }
 
 private:
     bool HandleCall(int seat, const protocol::Packet &packet);
@@ -145,6 +153,9 @@ private:
     std::array<rules::CardCode, kBottomSize> bottom_{};
     int wildRank_ = 0;
     int wildCount_ = 0;
+    std::vector<rules::CardCode> wildCards_;
+    std::vector<bot::StageAnswer> stageAnswers_;
+    std::vector<bot::Turn> turns_;
 
     int landlord_ = -1;
     int passes_ = 0;  // call stage: passes so far; bidding: answers so far

@@ -498,7 +498,8 @@ void TableServer::SeatPerson(Connection *connection, const std::string &loginId)
             const Mover mover =
                 seat.Who == Occupant::Person && !seat.Leaving ? Mover::StepIn : Mover::Bot;
             if (!MakeMove(*table, prompt.Seat,
-                          forBot ? BotMove(game, prompt.Seat) : game.DefaultMove(prompt.Seat),
+                          forBot ? BotMove(game, prompt.Seat, options_.BotLevel)
+                                 : game.DefaultMove(prompt.Seat),
                           mover)) {
                 MakeMove(*table, prompt.Seat, game.DefaultMove(prompt.Seat), mover);
             }

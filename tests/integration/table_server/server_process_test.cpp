@@ -40,15 +40,26 @@ ProcessRun RunServer(const QStringList &arguments) {
     return run;
 }
 
-TEST(ServerProcess, SimulatePrintsOneSummaryLineAndSucceeds) {
-    const QStringList arguments = {"--simulate", "40",     "--seed",     "3",
-                                   "--stage",    "points", "--database", ":memory:"};
+TEST(ServerProcess, SimulatePrintsTheSummaryAndEachPlayersGold) {
+    const QStringList arguments = {
+        "--simulate", "6",        "--seed", "3",   "--stage",       "points",
+        "--database", ":memory:", "--wild", "off", "--seat-levels", "hard,easy,normal"};
     const ProcessRun run = RunServer(arguments);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.startsWith("40 games, 40 finished")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("cards conserved"));
-    EXPECT_TRUE(run.out.contains("sheets consistent"));
-    EXPECT_EQ(run.out.count('\n'), 1);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("6 games, 6 finished")) << run.out.toStdString();
+    EXPECT_TRUE(lines[0].contains("cards conserved"));
+    EXPECT_TRUE(lines[0].contains("sheets consistent"));
+    const QRegularExpression gold(
+        R"(^player (\d) \((\w+)\): gold -?\d+ in 6 games, -?\d+\.\d\d a game$)");
+    const char *levels[] = {"hard", "easy", "normal"};
+    for (int player = 0; player < 3; ++player) {
+        const auto match = gold.match(lines[player + 1]);
+        ASSERT_TRUE(match.hasMatch()) << lines[player + 1].toStdString();
+        EXPECT_EQ(match.captured(1).toInt(), player + 1);
+        EXPECT_EQ(match.captured(2), levels[player]);
+    }
     // The same seed gives the same games.
     EXPECT_EQ(RunServer(arguments).out, run.out);
 }
@@ -57,7 +68,10 @@ TEST(ServerProcess, BadOptionsExitWithUsage) {
     for (const QStringList &arguments :
          {QStringList{"--stage", "auction"}, QStringList{"--wild-count", "5"},
           QStringList{"--refuse-login", "3"}, QStringList{"--drop-seat-at", "never"},
-          QStringList{"--first-pane", QString(101, 'a')}, QStringList{"--database", ""}}) {
+          QStringList{"--first-pane", QString(101, 'a')}, QStringList{"--database", ""},
+          QStringList{"--bot-level", "expert"},
+          QStringList{"--simulate", "5", "--seat-levels", "easy,hard"},
+          QStringList{"--seat-levels", "easy,easy,easy"}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const ProcessRun run = RunServer(arguments);
         EXPECT_EQ(run.exitCode, 2);

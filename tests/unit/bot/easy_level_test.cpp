@@ -85,7 +85,7 @@ TEST(EasyLevel, AnswersEveryPromptAsTheServerBotsDo) {
             for (int step = 0; step < 300 && game.Pending().Kind != PromptKind::None; ++step) {
                 const server::Prompt prompt = game.Pending();
                 const int seat = prompt.Seat;
-                const proto::Packet packet = server::BotMove(game, seat);
+                const proto::Packet packet = server::BotMove(game, seat, bot::Level::Easy);
                 const SeatView view = ViewAt(game, dealt, seat, plays, stage);
                 SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step));
                 switch (prompt.Kind) {

@@ -139,7 +139,7 @@ protected:
                  table.Pending().Kind != server::PromptKind::None && moves < kMovesPerGame;
                  ++moves) {
                 const int seat = table.Pending().Seat;
-                if (!table.Handle(seat, server::BotMove(table, seat))) {
+                if (!table.Handle(seat, server::BotMove(table, seat, bot::Level::Easy))) {
                     table.Handle(seat, table.DefaultMove(seat));
                 }
                 Flush();

@@ -278,7 +278,7 @@ TEST_F(GameFixture, KicksRunFromFarmersToTheLandlordAndBack) {
     // Bots finish the game; farmer 2's stake carries both kicks and the kick back.
     while (game->Pending().Kind != PromptKind::None) {
         const int seat = game->Pending().Seat;
-        if (!game->Handle(seat, BotMove(*game, seat))) {
+        if (!game->Handle(seat, BotMove(*game, seat, bot::Level::Easy))) {
             ASSERT_TRUE(game->Handle(seat, game->DefaultMove(seat)));
         }
     }

@@ -50,7 +50,7 @@ TEST(SheetForTheClient, RevealsAndKickLevelsAreWhatEachClientCounted) {
                    static_cast<std::uint32_t>(number));
         for (int moves = 0; game.Pending().Kind != PromptKind::None && moves < 500; ++moves) {
             const int seat = game.Pending().Seat;
-            if (!game.Handle(seat, BotMove(game, seat))) {
+            if (!game.Handle(seat, BotMove(game, seat, bot::Level::Easy))) {
                 ASSERT_TRUE(game.Handle(seat, game.DefaultMove(seat)));
             }
         }
