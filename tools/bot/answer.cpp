@@ -21,12 +21,21 @@ std::string Line(const QJsonObject &object) {
 QJsonObject Answer(const JsonFields &fields) {
     const std::string request = fields.Text("request").value_or("play");
     if (request == "play") {
-        const PlayRequest play = ReadPlayRequest(fields);
-        const bot::Play decided = bot::DecidePlay(play.View, play.Game.Level, play.Game.Seed);
-        const std::string text = play.Legal
-                                     ? ChooseLegal(play.View, decided, *play.Legal, play.Game)
-                                     : PlayText(decided);
-        return {{"play", QString::fromStdString(text)}};
+        try {
+            const PlayRequest play = ReadPlayRequest(fields);
+            const bot::Play decided = bot::DecidePlay(play.View, play.Game.Level, play.Game.Seed);
+            const std::string text = play.Legal
+                                         ? ChooseLegal(play.View, decided, *play.Legal, play.Game)
+                                         : PlayText(decided);
+            return {{"play", QString::fromStdString(text)}};
+        } catch (const RequestError &) {
+            // A caller that lists what may be played gets one of those plays, even when the
+            // rest does not add up as a game by our rules.
+            if (const std::optional<std::string> chosen = ChooseLegalUnseen(fields)) {
+                return {{"play", QString::fromStdString(*chosen)}};
+            }
+            throw;
+        }
     }
     if (request == "call") {
         const StageRequest call = ReadCallRequest(fields);

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "json_fields.h"
 #include "notation.h"
 #include "play_reading.h"
 
@@ -60,6 +61,45 @@ bool LooksLikeBomb(const PlayKey &key) {
 }
 
 }  // namespace
+
+std::optional<std::string> ChooseLegalUnseen(const JsonFields &fields) {
+    std::optional<std::vector<std::string>> legal;
+    int wildRank = 0;
+    try {
+        legal = fields.TextList("legal", kMaxLegalPlays);
+        wildRank = ReadGameFields(fields).WildRank;
+    } catch (const RequestError &) {
+        if (!legal) {
+            return std::nullopt;
+        }
+    }
+    if (!legal || legal->empty()) {
+        return std::nullopt;
+    }
+    // (unreadable, bomb or pass, pass before a bomb, fewer cards, highest rank): lowest wins.
+    using Rank = std::tuple<int, int, int, int, int>;
+    std::size_t best = 0;
+    Rank bestRank{};
+    for (std::size_t entry = 0; entry < legal->size(); ++entry) {
+        Rank rank{1, 0, 0, 0, 0};
+        try {
+            const PlayKey key = KeyOf(ReadPlayText((*legal)[entry], wildRank, "legal"));
+            int highest = 0;
+            for (const auto &card : key) {
+                highest = std::max(highest, card.second);
+            }
+            const bool pass = key.empty();
+            const bool bomb = LooksLikeBomb(key);
+            rank = {0, pass || bomb ? 1 : 0, pass ? 0 : 1, -static_cast<int>(key.size()), highest};
+        } catch (const RequestError &) {
+        }
+        if (entry == 0 || rank < bestRank) {
+            best = entry;
+            bestRank = rank;
+        }
+    }
+    return (*legal)[best];
+}
 
 std::string ChooseLegal(const bot::SeatView &view, const bot::Play &decided,
                         const std::vector<std::string> &legal, const GameFields &game) {

@@ -14,7 +14,6 @@ namespace {
 
 // Every play of a game fits: 54 cards, and at most two passes after each play.
 constexpr int kMaxHistory = 3 * 54;
-constexpr int kMaxLegal = 1000;
 
 std::string Seat(int seat) {
     return "seat " + std::to_string(seat);
@@ -73,7 +72,7 @@ PlayRequest ReadPlayRequest(const JsonFields &fields) {
     }
     const auto history =
         fields.TextList("history", kMaxHistory).value_or(std::vector<std::string>{});
-    request.Legal = fields.TextList("legal", kMaxLegal);
+    request.Legal = fields.TextList("legal", kMaxLegalPlays);
     if (request.Legal && request.Legal->empty()) {
         throw RequestError("legal: no play to choose from");
     }

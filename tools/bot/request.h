@@ -27,6 +27,8 @@ constexpr int LibrarySeat(int seat) {
 }
 
 inline constexpr int kLandlordCards = 20;
+// The most entries a request's "legal" list may have.
+inline constexpr int kMaxLegalPlays = 1000;
 inline constexpr int kFarmerCards = 17;
 
 }  // namespace tw::botprogram
