@@ -1,10 +1,11 @@
 // The replay window's controls in the table's own look.
 #include "app/replay_bar.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QSlider>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <algorithm>
 
 #include "platform/qt/art/art_paint.h"
@@ -86,19 +87,23 @@ void StyleSlider(QSlider &slider, int height) {
             .arg(handle / 2));
 }
 
-void StyleMoveList(QTreeWidget &list, int pixelSize) {
+void StyleMoveList(QTableWidget &list, int pixelSize) {
     list.setFocusPolicy(Qt::NoFocus);
-    list.setRootIsDecorated(false);
-    list.setUniformRowHeights(true);
+    list.verticalHeader()->hide();
+    list.setShowGrid(false);
+    list.setWordWrap(true);
+    list.setTextElideMode(Qt::ElideNone);
     list.setAlternatingRowColors(true);
+    list.setSelectionBehavior(QAbstractItemView::SelectRows);
     list.setSelectionMode(QAbstractItemView::SingleSelection);
+    list.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list.setStyleSheet(
         QStringLiteral(
-            "QTreeWidget { background: %1; alternate-background-color: #24302d; color: %2;"
+            "QTableWidget { background: %1; alternate-background-color: #24302d; color: %2;"
             " border: 2px solid %3; font-size: %5px; }"
-            "QTreeWidget::item { padding: 2px 0; }"
-            "QTreeWidget::item:selected { background: #e08a1e; color: white; }"
-            "QTreeWidget::item:hover { background: #3a4a46; }"
+            "QTableWidget::item { padding: 0 3px; }"
+            "QTableWidget::item:selected { background: #e08a1e; color: white; }"
             "QHeaderView::section { background: #6b381c; color: %4; border: 0;"
             " border-bottom: 2px solid %3; padding: 3px; font-size: %5px; font-weight: bold; }"
             "QScrollBar:vertical { background: %1; width: 10px; }"

@@ -9,7 +9,7 @@
 
 class QLabel;
 class QSlider;
-class QTreeWidget;
+class QTableWidget;
 
 namespace tw::app {
 
@@ -43,6 +43,6 @@ protected:
 // the move list, with words of the given pixel size.
 void StyleReadout(QLabel &label, int pixelSize);
 void StyleSlider(QSlider &slider, int height);
-void StyleMoveList(QTreeWidget &list, int pixelSize);
+void StyleMoveList(QTableWidget &list, int pixelSize);
 
 }  // namespace tw::app

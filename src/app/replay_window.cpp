@@ -1,6 +1,7 @@
 // The replay window.
 #include "app/replay_window.h"
 
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QStandardPaths>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -125,13 +126,14 @@ ReplayWindow::ReplayWindow(records::Replay &replay, platform::Clock &clock, doub
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(0, 1);
 
-    moves_ = new QTreeWidget(this);
-    moves_->setHeaderLabels({Text(texts::kReplaySeatColumn), Text(texts::kReplayPlayColumn),
-                             Text(texts::kReplayMultiplierColumn)});
+    moves_ = new QTableWidget(0, 3, this);
+    moves_->setHorizontalHeaderLabels({Text(texts::kReplaySeatColumn),
+                                       Text(texts::kReplayPlayColumn),
+                                       Text(texts::kReplayMultiplierColumn)});
     grid->addWidget(moves_, 0, 1);
     FillMoveList();
-    connect(moves_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        const int row = moves_->indexOfTopLevelItem(item);
+    connect(moves_, &QTableWidget::itemClicked, this, [this](QTableWidgetItem *item) {
+        const int row = item->row();
         if (row >= 0 && !updating_) {
             ShowStep(replay_.Moves()[static_cast<std::size_t>(row)].Step);
         }
@@ -209,14 +211,23 @@ ReplayWindow::ReplayWindow(records::Replay &replay, platform::Clock &clock, doub
 ReplayWindow::~ReplayWindow() = default;
 
 void ReplayWindow::FillMoveList() {
-    for (const records::ReplayMove &move : replay_.Moves()) {
-        auto *item = new QTreeWidgetItem(moves_);
+    const auto &moves = replay_.Moves();
+    moves_->setRowCount(static_cast<int>(moves.size()));
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const records::ReplayMove &move = moves[i];
+        const int row = static_cast<int>(i);
         // Names come from the wire: the items show plain text.
-        item->setText(0, QString::fromStdString(move.Seat));
-        item->setText(1,
-                      move.Passed ? Text(texts::kReplayPass) : QString::fromStdString(move.Cards));
-        item->setText(2, Text(texts::kReplayTimes) + QString::number(move.Multiplier));
-        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        moves_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(move.Seat)));
+        moves_->setItem(row, 1,
+                        new QTableWidgetItem(move.Passed ? Text(texts::kReplayPass)
+                                                         : QString::fromStdString(move.Cards)));
+        auto *multiplier =
+            new QTableWidgetItem(Text(texts::kReplayTimes) + QString::number(move.Multiplier));
+        multiplier->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        moves_->setItem(row, 2, multiplier);
+        for (int column = 0; column < 3; ++column) {
+            moves_->item(row, column)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        }
     }
 }
 
@@ -245,13 +256,16 @@ void ReplayWindow::FitControls() {
     const int listWidth = std::clamp(width() / 5, 190, 400);
     moves_->setFixedWidth(listWidth);
     StyleMoveList(*moves_, std::max(12, static_cast<int>(std::lround(barHeight * 0.34))));
-    QHeaderView *header = moves_->header();
+    QHeaderView *header = moves_->horizontalHeader();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
     header->setSectionResizeMode(2, QHeaderView::Fixed);
-    header->resizeSection(0, listWidth * 35 / 100);
-    header->resizeSection(2, listWidth * 22 / 100);
+    header->resizeSection(0, listWidth * 30 / 100);
+    header->resizeSection(2, listWidth * 18 / 100);
+    // A long play (a plane with its wings) wraps onto a second line once
+    // the columns have their widths.
+    QMetaObject::invokeMethod(moves_, &QTableWidget::resizeRowsToContents, Qt::QueuedConnection);
 }
 
 void ReplayWindow::FitTable() {
@@ -362,33 +376,59 @@ void ReplayWindow::PaintFrame() {
         return;
     }
     frameStale_ = false;
-    // The table's window is the canvas, in table pixels; the table stands
-    // centred in it.
+    // The table stands centred across the canvas, its felt and bars run on
+    // to the canvas's sides, and at the canvas's foot, on the bar. Height
+    // to spare goes to a header of the bars' wood above it, with the
+    // replay's title, its place and its time.
     platform::Form &main = replay_.Display().MainForm;
     const QSize room = canvas_->size();
     const platform::Element &table = std::as_const(main)("Pic1");
     main.Width = static_cast<int>(std::ceil(room.width() / zoom_));
-    main.Height = static_cast<int>(std::ceil(room.height() / zoom_));
-    table_->SetTableOrigin((room.width() / zoom_ - table.Width) / 2,
-                           (room.height() / zoom_ - table.Height) / 2);
+    main.Height = table.Height;
+    // The view's window is whole table pixels and may reach a little past
+    // the canvas: the table stands centred in it.
+    table_->SetTableOrigin((std::lround(main.Width * zoom_) / zoom_ - table.Width) / 2, 0);
+    const int header =
+        std::max(0, room.height() - static_cast<int>(std::lround(table.Height * zoom_)));
     table_->Sync();
     sheet_->Sync();
     frame.fill(Qt::black);
     {
         QPainter painter(&frame);
-        table_->render(&painter);
+        if (header > 0) {
+            PaintHeader(painter, QRectF(0, 0, room.width(), header));
+        }
+        table_->render(&painter, QPoint(0, header));
         if (sheetShown_) {
             // The sheet stands where the live client put it over its table.
             const platform::Form &score = replay_.Display().Score;
             const platform::Form &live = replay_.Table().forms.MainForm;
             sheet_->render(
                 &painter,
-                table_->TableOrigin() +
+                table_->TableOrigin() + QPoint(0, header) +
                     QPoint(static_cast<int>(std::lround((score.Left - live.Left) * zoom_)),
                            static_cast<int>(std::lround((score.Top - live.Top) * zoom_))));
         }
     }
     canvas_->update();
+}
+
+void ReplayWindow::PaintHeader(QPainter &painter, const QRectF &box) const {
+    namespace art = platform::qt::art;
+    art::PaintWood(painter, box, false);
+    QString title = Text(texts::kReplayTitle);
+    const std::string &place = std::as_const(replay_.Display().MainForm)("Location").Caption;
+    if (!place.empty()) {
+        title += QStringLiteral("  ·  ") + QString::fromStdString(place);
+    }
+    if (const std::int64_t start = replay_.Log().Header.StartSeconds; start > 0) {
+        title += QStringLiteral("  ·  ") +
+                 QDateTime::fromSecsSinceEpoch(start).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+    const qreal most = std::min(box.height() * 0.45, 26 * zoom_);
+    const QRectF room = box.adjusted(8, 0, -8, 0);
+    art::DrawWords(painter, room, title, art::FittingSize(title, room.size(), most),
+                   art::colour::kGold, art::colour::kWoodDark, 2.0);
 }
 
 void ReplayWindow::Refresh() {
@@ -418,9 +458,9 @@ void ReplayWindow::Refresh() {
     }
     if (shown < 0) {
         moves_->clearSelection();
-    } else if (QTreeWidgetItem *item = moves_->topLevelItem(shown); item != moves_->currentItem()) {
-        moves_->setCurrentItem(item);
-        moves_->scrollToItem(item);
+    } else if (shown != moves_->currentRow()) {
+        moves_->selectRow(shown);
+        moves_->scrollToItem(moves_->item(shown, 0));
     }
     updating_ = false;
 }

@@ -16,8 +16,10 @@
 #include "records/replay.h"
 
 class QLabel;
+class QPainter;
+class QRectF;
 class QSlider;
-class QTreeWidget;
+class QTableWidget;
 
 namespace tw::app {
 
@@ -53,6 +55,8 @@ private:
     // moved or the canvas changed size, and brings the bar up to date.
     void Refresh();
     void PaintFrame();
+    // The wood above a table that leaves the canvas height to spare.
+    void PaintHeader(QPainter &painter, const QRectF &box) const;
     // The table's zoom for the canvas's size; new pictures for a new zoom.
     void FitTable();
     // The bar's and the list's sizes and words for the window's size.
@@ -72,7 +76,7 @@ private:
     bool sheetShown_ = false;
     bool frameStale_ = true;  // the step moved since the canvas's frame was painted
     FrameCanvas *canvas_;
-    QTreeWidget *moves_;
+    QTableWidget *moves_;
     QLabel *damage_;
     WoodStrip *bar_;
     ArtButton *first_;

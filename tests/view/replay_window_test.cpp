@@ -10,8 +10,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QRect>
+#include <QTableWidget>
 #include <QTest>
-#include <QTreeWidget>
 #include <filesystem>
 #include <string_view>
 
@@ -166,7 +166,7 @@ TEST_F(ReplayWindowTest, TheBarAndTheMoveListWalkTheGame) {
 
     // Seat, what it played (a wild card by its reading) or passed, the
     // multiplier after it; the landlord's opening lead is no move.
-    auto *list = window.findChild<QTreeWidget *>();
+    auto *list = window.findChild<QTableWidget *>();
     ASSERT_NE(list, nullptr);
     const std::vector<std::array<const char *, 3>> rows = {
         {"player2", "3", "×1"},
@@ -174,23 +174,21 @@ TEST_F(ReplayWindowTest, TheBarAndTheMoveListWalkTheGame) {
         {"player1", "过", "×2"},
         {"player2", "过", "×2"},
     };
-    ASSERT_EQ(list->topLevelItemCount(), static_cast<int>(rows.size()));
+    ASSERT_EQ(list->rowCount(), static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
-        const QTreeWidgetItem *item = list->topLevelItem(static_cast<int>(i));
         for (int column = 0; column < 3; ++column) {
-            EXPECT_EQ(item->text(column),
+            EXPECT_EQ(list->item(static_cast<int>(i), column)->text(),
                       QString::fromUtf8(rows[i][static_cast<std::size_t>(column)]));
         }
     }
     // A click on a row shows the table right after that move.
     for (const int row : {1, 3, 0}) {
         SCOPED_TRACE(row);
-        QTreeWidgetItem *item = list->topLevelItem(row);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(item).center());
+                          list->visualItemRect(list->item(row, 1)).center());
         EXPECT_EQ(replay.CurrentStep(), replay.Moves()[static_cast<std::size_t>(row)].Step);
-        EXPECT_EQ(list->currentItem(), item);
+        EXPECT_EQ(list->currentRow(), row);
         EXPECT_EQ(replay.Table().game.round.Multiplier,
                   replay.Moves()[static_cast<std::size_t>(row)].Multiplier);
     }
