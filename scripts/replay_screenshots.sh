@@ -31,6 +31,8 @@ pids+=($!)
 wait_for "DISPLAY=$display xdotool search --name '牌局回放' >/dev/null 2>&1" 30
 window=$(DISPLAY=$display xdotool search --name '牌局回放' | head -n 1)
 DISPLAY=$display xdotool windowmove "$window" 0 0
+# The window shows once it has replayed the log and drawn its pictures.
+wait_for "[ \"\$(DISPLAY=$display xwd -root -silent | convert xwd:- -format '%[fx:mean>0.05]' info:)\" = 1 ]" 30
 sleep 1.5
 shoot "$out-first.png"
 # Twenty-four steps on, by the arrow key as by the bar's forward button.
