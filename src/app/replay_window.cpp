@@ -487,10 +487,11 @@ bool OpenReplayWindow(const std::string &path) {
     const double ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
     auto *window = new OwnedReplayWindow(std::move(replay), ratio);
     // As the live table fills the screen, the replay opens over the
-    // screen's whole room.
+    // screen's whole room: maximised where a window manager fits it and its
+    // frame to the room, and of the room's size where none does.
     const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     window->setGeometry(room);
-    window->show();
+    window->showMaximized();
     return true;
 }
 
