@@ -2,8 +2,9 @@
 # Screenshots of the replay window under Xvfb: the table server with fast
 # bots seats the client through the game hall, the client plays one game on
 # its clocks and logs it, then `tarnwick --replay` opens that game's log.
-# Pictures: the replay at its first step (the deal, every hand face up) and
-# after its last step (the sheet).
+# Pictures: the replay at its first step (the deal, every hand face up), in
+# the middle of the play and after its last step
+# (the sheet).
 #   bash scripts/replay_screenshots.sh [1024x768|1920x1080] [SEED] [OUT-PREFIX]
 # Needs xvfb, x11-apps, imagemagick and xdotool, and a dev build (build/dev).
 set -euo pipefail
@@ -30,8 +31,15 @@ pids+=($!)
 wait_for "DISPLAY=$display xdotool search --name '牌局回放' >/dev/null 2>&1" 30
 window=$(DISPLAY=$display xdotool search --name '牌局回放' | head -n 1)
 DISPLAY=$display xdotool windowmove "$window" 0 0
+# The window shows once it has replayed the log and drawn its pictures.
+wait_for "[ \"\$(DISPLAY=$display xwd -root -silent | convert xwd:- -format '%[fx:mean>0.05]' info:)\" = 1 ]" 30
 sleep 1.5
 shoot "$out-first.png"
+# Twenty-four steps on, by the arrow key as by the bar's forward button.
+DISPLAY=$display xdotool windowfocus --sync "$window" key Home
+for _ in $(seq 1 24); do DISPLAY=$display xdotool key Right; done
+sleep 1.5
+shoot "$out-middle.png"
 # End goes to the last step, as the control bar's last button does.
 DISPLAY=$display xdotool windowfocus --sync "$window" key End
 sleep 1.5

@@ -1,46 +1,90 @@
 // The replay window.
 #include "app/replay_window.h"
 
+#include <QDateTime>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QSlider>
 #include <QStandardPaths>
-#include <QVBoxLayout>
+#include <QTableWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
+#include "app/replay_bar.h"
 #include "client/client.h"
 #include "client/texts.h"
+#include "platform/qt/art/art_paint.h"
+#include "platform/qt/qt_clock.h"
 
 namespace tw::app {
 
 namespace {
 
-// The replay lays the table out as on a 1024 x 768 screen and zooms it to
-// the room the window has.
-constexpr platform::ScreenSize kReplayTable{1024, 768};
-// Heights of the control bar and of the line about a damaged log, in pixels.
-constexpr int kBarHeight = 44;
-constexpr int kDamageHeight = 24;
-// Real speed: the play clock looks for the next step this often.
-constexpr int kPlayInterval = 50;
+// The replay lays its table out as the small table, which is made to be
+// zoomed, and zooms it to the room its window gives it, as the live client
+// zooms its table to the screen.
+constexpr platform::ScreenSize kReplayLayout{800, 600};
+// The play clock looks for the next step this often.
+constexpr platform::Milliseconds kPlayInterval{50};
 // The table's felt.
 constexpr std::uint32_t kFeltGreen = 0x1F6B3A;
+// The smallest window that still shows the table, the list and the bar.
+constexpr QSize kSmallestWindow{560, 420};
 
 QString Text(const char *utf8) {
     return QString::fromUtf8(utf8);
 }
 
+QString Clock(std::uint32_t milliseconds) {
+    const std::uint32_t seconds = milliseconds / 1000;
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Owns the replay and the clock of a window opened by OpenReplayWindow.
+class OwnedReplayWindow final : public QWidget {
+public:
+    explicit OwnedReplayWindow(std::unique_ptr<records::Replay> replay, double ratio)
+        : replay_(std::move(replay)) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        window_ = new ReplayWindow(*replay_, clock_, ratio);
+        layout->addWidget(window_);
+        setWindowTitle(window_->windowTitle());
+        setMinimumSize(kSmallestWindow);
+    }
+    // The window goes before the replay and the clock it uses.
+    ~OwnedReplayWindow() override { delete window_; }
+
+private:
+    std::unique_ptr<records::Replay> replay_;
+    platform::qt::QtClock clock_;
+    ReplayWindow *window_;
+};
+
+}  // namespace
+
 // Shows the last frame painted of the replay's windows. The frame is one
 // image, kept from step to step and made anew only when its size changes.
 class FrameCanvas final : public QWidget {
 public:
-    explicit FrameCanvas(QWidget *parent) : QWidget(parent) {
+    FrameCanvas(QWidget *parent, std::function<void()> resized)
+        : QWidget(parent), resized_(std::move(resized)) {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
     // The image to paint the next frame into, of the canvas's size in device
     // pixels; true in `made` when it is a new one.
@@ -59,113 +103,199 @@ protected:
         QPainter painter(this);
         painter.drawImage(QPoint(0, 0), frame_);
     }
+    void resizeEvent(QResizeEvent *) override { resized_(); }
 
 private:
     QImage frame_;
+    std::function<void()> resized_;
 };
 
-// Owns the replay of a window opened by OpenReplayWindow.
-class OwnedReplayWindow final : public QWidget {
-public:
-    explicit OwnedReplayWindow(std::unique_ptr<records::Replay> replay, double zoom, double ratio)
-        : replay_(std::move(replay)) {
-        setAttribute(Qt::WA_DeleteOnClose);
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        window_ = new ReplayWindow(*replay_, zoom, ratio);
-        layout->addWidget(window_);
-        setWindowTitle(window_->windowTitle());
-    }
-
-private:
-    std::unique_ptr<records::Replay> replay_;
-    ReplayWindow *window_;
-};
-
-}  // namespace
-
-ReplayWindow::ReplayWindow(records::Replay &replay, double zoom, double devicePixelRatio)
-    : replay_(replay), art_(zoom * devicePixelRatio), zoom_(zoom) {
+ReplayWindow::ReplayWindow(records::Replay &replay, platform::Clock &clock, double devicePixelRatio)
+    : replay_(replay), clock_(clock), devicePixelRatio_(devicePixelRatio) {
     setWindowTitle(Text(texts::kReplayTitle));
-    auto pictures = [this](int id) { return art_.Picture(id); };
     replay_.Display().MainForm.BackColor = kFeltGreen;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    table_ = std::make_unique<platform::qt::FormView>(replay_.Display().MainForm, pictures);
-    table_->SetZoom(zoom);
-    sheet_ = std::make_unique<platform::qt::FormView>(replay_.Display().Score, pictures);
-    sheet_->SetZoom(zoom);
-    const int tableWidth = static_cast<int>(kReplayTable.Width * zoom);
-    const int tableHeight = static_cast<int>(kReplayTable.Height * zoom);
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
     // The replay is watched, not played: the picture takes no input.
-    canvas_ = new FrameCanvas(this);
-    canvas_->setFixedSize(tableWidth, tableHeight);
-    layout->addWidget(canvas_);
-    auto *bar = new QWidget(this);
-    bar->setFixedSize(tableWidth, kBarHeight);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 4, 8, 4);
-    first_ = new QPushButton(Text(texts::kReplayFirst), bar);
-    previous_ = new QPushButton(Text(texts::kReplayPrevious), bar);
-    play_ = new QPushButton(Text(texts::kReplayPlay), bar);
-    next_ = new QPushButton(Text(texts::kReplayNext), bar);
-    last_ = new QPushButton(Text(texts::kReplayLast), bar);
-    slider_ = new QSlider(Qt::Horizontal, bar);
-    slider_->setRange(0, static_cast<int>(replay_.Duration()));
-    position_ = new QLabel(bar);
-    for (QWidget *w : {static_cast<QWidget *>(first_), static_cast<QWidget *>(previous_),
-                       static_cast<QWidget *>(play_), static_cast<QWidget *>(next_),
-                       static_cast<QWidget *>(last_)}) {
-        row->addWidget(w);
-    }
-    row->addWidget(slider_, 1);
-    row->addWidget(position_);
-    layout->addWidget(bar);
+    canvas_ = new FrameCanvas(this, [this] {
+        FitTable();
+        PaintFrame();
+    });
+    grid->addWidget(canvas_, 0, 0);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(0, 1);
+
+    moves_ = new QTableWidget(0, 3, this);
+    moves_->setHorizontalHeaderLabels({Text(texts::kReplaySeatColumn),
+                                       Text(texts::kReplayPlayColumn),
+                                       Text(texts::kReplayMultiplierColumn)});
+    grid->addWidget(moves_, 0, 1);
+    FillMoveList();
+    connect(moves_, &QTableWidget::itemClicked, this, [this](QTableWidgetItem *item) {
+        const int row = item->row();
+        if (row >= 0 && !updating_) {
+            ShowStep(replay_.Moves()[static_cast<std::size_t>(row)].Step);
+        }
+    });
+
     damage_ = new QLabel(this);
-    damage_->setFixedSize(tableWidth, kDamageHeight);
-    layout->addWidget(damage_);
-    damage_->setStyleSheet("color: #b00020; padding: 2px 8px;");
     damage_->setTextFormat(Qt::PlainText);
-    position_->setTextFormat(Qt::PlainText);
-    int height = tableHeight + kBarHeight;
+    damage_->setStyleSheet(
+        QStringLiteral("QLabel { background: #1c2624; color: #ff9a5a;"
+                       " padding: 3px 10px; }"));
+    grid->addWidget(damage_, 1, 0, 1, 2);
     if (const auto &damage = replay_.Log().Damage) {
         const int whole = static_cast<int>(replay_.Steps().size());
         damage_->setText(Text(texts::kReplayDamagedBefore) + QString::number(whole) +
                          Text(texts::kReplayDamagedAfter));
         damage_->setToolTip(QString::fromStdString(damage->Reason));
-        height += kDamageHeight;
     } else {
         damage_->hide();
     }
 
-    first_->setShortcut(Qt::Key_Home);
-    previous_->setShortcut(Qt::Key_Left);
-    // The play button's text changes with its state, which would clear a
-    // shortcut of its own.
+    bar_ = new WoodStrip(this);
+    grid->addWidget(bar_, 2, 0, 1, 2);
+    auto *row = new QHBoxLayout(bar_);
+    const QColor purple = platform::qt::art::colour::kPurple;
+    const QColor teal(0x2B, 0x80, 0x9A);
+    first_ = new ArtButton(Text(texts::kReplayFirst), purple, bar_);
+    previous_ = new ArtButton(Text(texts::kReplayPrevious), purple, bar_);
+    play_ = new ArtButton(Text(texts::kReplayPlay), platform::qt::art::colour::kGreen, bar_);
+    next_ = new ArtButton(Text(texts::kReplayNext), purple, bar_);
+    last_ = new ArtButton(Text(texts::kReplayLast), purple, bar_);
+    for (ArtButton *button : {first_, previous_, play_, next_, last_}) {
+        row->addWidget(button);
+    }
+    row->addSpacing(12);
+    for (std::size_t i = 0; i < kSpeeds.size(); ++i) {
+        ArtButton *speed = new ArtButton(Text(texts::kReplaySpeeds[i]), teal, bar_);
+        speed->setCheckable(true);
+        connect(speed, &ArtButton::clicked, this, [this, i] { SetSpeed(i); });
+        speedButtons_[i] = speed;
+        row->addWidget(speed);
+    }
+    row->addSpacing(12);
+    slider_ = new QSlider(Qt::Horizontal, bar_);
+    slider_->setRange(0, static_cast<int>(replay_.Duration()));
+    row->addWidget(slider_, 1);
+    position_ = new QLabel(bar_);
+    row->addWidget(position_);
+
+    new QShortcut(QKeySequence(Qt::Key_Home), this, [this] { ShowStep(1); });
+    new QShortcut(QKeySequence(Qt::Key_Left), this,
+                  [this] { ShowStep(replay_.CurrentStep() - 1); });
     new QShortcut(QKeySequence(Qt::Key_Space), this, [this] { TogglePlay(); });
-    next_->setShortcut(Qt::Key_Right);
-    last_->setShortcut(Qt::Key_End);
-    setFixedSize(tableWidth, height);
-    connect(first_, &QPushButton::clicked, this, [this] { ShowStep(1); });
-    connect(previous_, &QPushButton::clicked, this,
-            [this] { ShowStep(replay_.CurrentStep() - 1); });
-    connect(next_, &QPushButton::clicked, this, [this] { ShowStep(replay_.CurrentStep() + 1); });
-    connect(last_, &QPushButton::clicked, this,
+    new QShortcut(QKeySequence(Qt::Key_Right), this,
+                  [this] { ShowStep(replay_.CurrentStep() + 1); });
+    new QShortcut(QKeySequence(Qt::Key_End), this,
+                  [this] { ShowStep(static_cast<int>(replay_.Steps().size())); });
+    connect(first_, &ArtButton::clicked, this, [this] { ShowStep(1); });
+    connect(previous_, &ArtButton::clicked, this, [this] { ShowStep(replay_.CurrentStep() - 1); });
+    connect(next_, &ArtButton::clicked, this, [this] { ShowStep(replay_.CurrentStep() + 1); });
+    connect(last_, &ArtButton::clicked, this,
             [this] { ShowStep(static_cast<int>(replay_.Steps().size())); });
-    connect(play_, &QPushButton::clicked, this, [this] { TogglePlay(); });
+    connect(play_, &ArtButton::clicked, this, [this] { TogglePlay(); });
     connect(slider_, &QSlider::valueChanged, this, [this](int value) {
         if (!updating_) {
             ShowStep(replay_.StepAt(static_cast<std::uint32_t>(value)));
         }
     });
-    player_.setInterval(kPlayInterval);
-    connect(&player_, &QTimer::timeout, this, [this] { PlayTick(); });
+    player_ = clock_.CreateTimer(kPlayInterval, [this] { PlayTick(); });
+    SetSpeed(1);
+    FitControls();
     Go(std::max(1, replay_.CurrentStep()));
     Refresh();
 }
 
 ReplayWindow::~ReplayWindow() = default;
+
+void ReplayWindow::FillMoveList() {
+    const auto &moves = replay_.Moves();
+    moves_->setRowCount(static_cast<int>(moves.size()));
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const records::ReplayMove &move = moves[i];
+        const int row = static_cast<int>(i);
+        // Names come from the wire: the items show plain text.
+        moves_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(move.Seat)));
+        moves_->setItem(row, 1,
+                        new QTableWidgetItem(move.Passed ? Text(texts::kReplayPass)
+                                                         : QString::fromStdString(move.Cards)));
+        auto *multiplier =
+            new QTableWidgetItem(Text(texts::kReplayTimes) + QString::number(move.Multiplier));
+        multiplier->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        moves_->setItem(row, 2, multiplier);
+        for (int column = 0; column < 3; ++column) {
+            moves_->item(row, column)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        }
+    }
+}
+
+void ReplayWindow::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    FitControls();
+}
+
+void ReplayWindow::FitControls() {
+    // The bar and the list grow with the window, as the table does.
+    const int barHeight = std::max(40, height() / 17);
+    const int buttonHeight = barHeight - 12;
+    const int words = std::max(12, static_cast<int>(std::lround(buttonHeight * 0.5)));
+    bar_->setFixedHeight(barHeight);
+    bar_->layout()->setContentsMargins(8, 7, 8, 5);
+    bar_->layout()->setSpacing(std::max(4, barHeight / 8));
+    for (ArtButton *button : {first_, previous_, play_, next_, last_}) {
+        button->setFixedSize(buttonHeight * 2, buttonHeight);
+    }
+    for (ArtButton *speed : speedButtons_) {
+        speed->setFixedSize(static_cast<int>(buttonHeight * 1.5), buttonHeight);
+    }
+    StyleReadout(*position_, words);
+    StyleSlider(*slider_, buttonHeight);
+    slider_->setMinimumWidth(buttonHeight * 2);
+    const int listWidth = std::clamp(width() / 5, 190, 400);
+    moves_->setFixedWidth(listWidth);
+    StyleMoveList(*moves_, std::max(12, static_cast<int>(std::lround(barHeight * 0.34))));
+    QHeaderView *header = moves_->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::Fixed);
+    header->resizeSection(0, listWidth * 30 / 100);
+    header->resizeSection(2, listWidth * 18 / 100);
+    // A long play (a plane with its wings) wraps onto a second line once
+    // the columns have their widths.
+    QMetaObject::invokeMethod(moves_, &QTableWidget::resizeRowsToContents, Qt::QueuedConnection);
+}
+
+void ReplayWindow::FitTable() {
+    const QSize room = canvas_->size();
+    const platform::Form &main = replay_.Display().MainForm;
+    const platform::Element &table = main("Pic1");
+    if (room.isEmpty() || table.Width <= 0 || table.Height <= 0) {
+        return;
+    }
+    const double zoom = std::min(room.width() / static_cast<double>(table.Width),
+                                 room.height() / static_cast<double>(table.Height));
+    frameStale_ = true;
+    if (art_ && std::abs(zoom - zoom_) < 1e-9) {
+        return;
+    }
+    // The pictures are drawn afresh at the new zoom's resolution.
+    zoom_ = zoom;
+    art_ = std::make_unique<platform::qt::art::PictureArt>(zoom * devicePixelRatio_);
+    auto pictures = [this](int id) { return art_->Picture(id); };
+    table_ = std::make_unique<platform::qt::FormView>(replay_.Display().MainForm, pictures);
+    table_->SetZoom(zoom);
+    // As on a screen of another shape than the table: the felt and the two
+    // bars run on to the canvas's edges.
+    using Span = platform::qt::FormView::Span;
+    table_->SpanWindow("Pic1", Span::Fill);
+    table_->SpanWindow("imgDinglan", Span::Extend);
+    table_->SpanWindow("imgDilan", Span::Extend);
+    sheet_ = std::make_unique<platform::qt::FormView>(replay_.Display().Score, pictures);
+    sheet_->SetZoom(zoom);
+}
 
 void ReplayWindow::Go(int step) {
     replay_.GoTo(step);
@@ -180,83 +310,157 @@ void ReplayWindow::ShowStep(int step) {
     if (step != replay_.CurrentStep()) {
         Go(step);
     }
+    playAt_ = StepTime(replay_.CurrentStep());
+    playClock_ = clock_.Now();
     Refresh();
 }
 
+std::uint32_t ReplayWindow::StepTime(int step) const {
+    const auto &steps = replay_.Steps();
+    return step > 0 && step <= static_cast<int>(steps.size())
+               ? steps[static_cast<std::size_t>(step - 1)].Milliseconds
+               : 0;
+}
+
 void ReplayWindow::TogglePlay() {
-    if (player_.isActive()) {
-        player_.stop();
+    if (player_->Enabled()) {
+        player_->SetEnabled(false);
     } else {
-        const auto &steps = replay_.Steps();
-        if (replay_.CurrentStep() >= static_cast<int>(steps.size())) {
+        if (replay_.CurrentStep() >= static_cast<int>(replay_.Steps().size())) {
             Go(1);
         }
-        const int at = replay_.CurrentStep();
-        playFrom_ = at > 0 ? steps[static_cast<std::size_t>(at - 1)].Milliseconds : 0;
-        playing_.start();
-        player_.start();
+        playAt_ = StepTime(replay_.CurrentStep());
+        playClock_ = clock_.Now();
+        player_->SetEnabled(true);
     }
     Refresh();
 }
 
 void ReplayWindow::PlayTick() {
-    const auto now = playFrom_ + static_cast<std::uint32_t>(playing_.elapsed());
-    const int step = replay_.StepAt(now);
+    const platform::Milliseconds now = clock_.Now();
+    playAt_ += static_cast<double>((now - playClock_).count()) * kSpeeds[speed_];
+    playClock_ = now;
+    const auto at = static_cast<std::uint32_t>(std::min<double>(playAt_, replay_.Duration()));
+    const int step = replay_.StepAt(at);
     if (step != replay_.CurrentStep()) {
         Go(step);
     }
     if (replay_.CurrentStep() >= static_cast<int>(replay_.Steps().size())) {
-        player_.stop();
+        player_->SetEnabled(false);
     }
     Refresh();
 }
 
+void ReplayWindow::SetSpeed(std::size_t speed) {
+    if (player_->Enabled()) {
+        // The time played so far counts at the speed it was played at.
+        const platform::Milliseconds now = clock_.Now();
+        playAt_ += static_cast<double>((now - playClock_).count()) * kSpeeds[speed_];
+        playClock_ = now;
+    }
+    speed_ = std::min(speed, kSpeeds.size() - 1);
+    for (std::size_t i = 0; i < kSpeeds.size(); ++i) {
+        speedButtons_[i]->setChecked(i == speed_);
+    }
+}
+
 void ReplayWindow::PaintFrame() {
-    auto *canvas = static_cast<FrameCanvas *>(canvas_);
+    if (!table_) {
+        return;
+    }
     bool made = false;
-    QImage &frame = canvas->Frame(devicePixelRatioF(), made);
+    QImage &frame = canvas_->Frame(devicePixelRatioF(), made);
     // The play clock refreshes the bar every 50 ms; the table is painted
-    // again only when the step moved or the image is a new one.
+    // again only when the step moved or the canvas changed.
     if (!frameStale_ && !made) {
         return;
     }
     frameStale_ = false;
+    // The table stands centred across the canvas, its felt and bars run on
+    // to the canvas's sides, and at the canvas's foot, on the bar. Height
+    // to spare goes to a header of the bars' wood above it, with the
+    // replay's title, its place and its time.
+    platform::Form &main = replay_.Display().MainForm;
+    const QSize room = canvas_->size();
+    const platform::Element &table = std::as_const(main)("Pic1");
+    main.Width = static_cast<int>(std::ceil(room.width() / zoom_));
+    main.Height = table.Height;
+    // The view's window is whole table pixels and may reach a little past
+    // the canvas: the table stands centred in it.
+    table_->SetTableOrigin((std::lround(main.Width * zoom_) / zoom_ - table.Width) / 2, 0);
+    const int header =
+        std::max(0, room.height() - static_cast<int>(std::lround(table.Height * zoom_)));
     table_->Sync();
     sheet_->Sync();
     frame.fill(Qt::black);
     {
         QPainter painter(&frame);
-        table_->render(&painter);
+        if (header > 0) {
+            PaintHeader(painter, QRectF(0, 0, room.width(), header));
+        }
+        table_->render(&painter, QPoint(0, header));
         if (sheetShown_) {
             // The sheet stands where the live client put it over its table.
             const platform::Form &score = replay_.Display().Score;
-            const platform::Form &table = replay_.Table().forms.MainForm;
-            sheet_->render(&painter,
-                           QPoint(static_cast<int>(std::lround((score.Left - table.Left) * zoom_)),
-                                  static_cast<int>(std::lround((score.Top - table.Top) * zoom_))));
+            const platform::Form &live = replay_.Table().forms.MainForm;
+            sheet_->render(
+                &painter,
+                table_->TableOrigin() + QPoint(0, header) +
+                    QPoint(static_cast<int>(std::lround((score.Left - live.Left) * zoom_)),
+                           static_cast<int>(std::lround((score.Top - live.Top) * zoom_))));
         }
     }
-    canvas->update();
+    canvas_->update();
+}
+
+void ReplayWindow::PaintHeader(QPainter &painter, const QRectF &box) const {
+    namespace art = platform::qt::art;
+    art::PaintWood(painter, box, false);
+    QString title = Text(texts::kReplayTitle);
+    const std::string &place = std::as_const(replay_.Display().MainForm)("Location").Caption;
+    if (!place.empty()) {
+        title += QStringLiteral("  ·  ") + QString::fromStdString(place);
+    }
+    if (const std::int64_t start = replay_.Log().Header.StartSeconds; start > 0) {
+        title += QStringLiteral("  ·  ") +
+                 QDateTime::fromSecsSinceEpoch(start).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+    const qreal most = std::min(box.height() * 0.45, 26 * zoom_);
+    const QRectF room = box.adjusted(8, 0, -8, 0);
+    art::DrawWords(painter, room, title, art::FittingSize(title, room.size(), most),
+                   art::colour::kGold, art::colour::kWoodDark, 2.0);
 }
 
 void ReplayWindow::Refresh() {
     PaintFrame();
     const int step = replay_.CurrentStep();
     const int steps = static_cast<int>(replay_.Steps().size());
+    const bool playing = player_->Enabled();
+    const std::uint32_t at =
+        playing ? static_cast<std::uint32_t>(std::min<double>(playAt_, replay_.Duration()))
+                : StepTime(step);
     position_->setText(Text(texts::kReplayStepBefore) + QString::number(step) +
                        Text(texts::kReplayStepMiddle) + QString::number(steps) +
-                       Text(texts::kReplayStepAfter));
-    play_->setText(Text(player_.isActive() ? texts::kReplayPause : texts::kReplayPlay));
+                       Text(texts::kReplayStepAfter) + QStringLiteral("  ") + Clock(at) +
+                       QStringLiteral(" / ") + Clock(replay_.Duration()));
+    play_->setText(Text(playing ? texts::kReplayPause : texts::kReplayPlay));
     first_->setEnabled(step > 1);
     previous_->setEnabled(step > 1);
     next_->setEnabled(step < steps);
     last_->setEnabled(step < steps);
     updating_ = true;
-    if (!player_.isActive() && step > 0) {
-        slider_->setValue(
-            static_cast<int>(replay_.Steps()[static_cast<std::size_t>(step - 1)].Milliseconds));
-    } else if (player_.isActive()) {
-        slider_->setValue(static_cast<int>(playFrom_ + playing_.elapsed()));
+    slider_->setValue(static_cast<int>(at));
+    // The move list marks the last move the table shows.
+    const auto &moves = replay_.Moves();
+    int shown = -1;
+    for (std::size_t i = 0; i < moves.size() && moves[i].Step <= step; ++i) {
+        shown = static_cast<int>(i);
+    }
+    if (shown < 0) {
+        moves_->clearSelection();
+    } else if (shown != moves_->currentRow()) {
+        moves_->selectRow(shown);
+        moves_->scrollToItem(moves_->item(shown, 0));
     }
     updating_ = false;
 }
@@ -274,19 +478,20 @@ bool OpenReplayWindow(const std::string &path) {
         return false;
     }
     records::ReplayOptions options;
-    options.Screen = kReplayTable;
+    options.Screen = kReplayLayout;
     options.ConfigFolder =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
         "/tarnwick";
     auto replay = std::make_unique<records::Replay>(std::move(*log), std::move(options));
     QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const double zoom =
-        std::min({1.0, room.width() / double(kReplayTable.Width),
-                  (room.height() - kBarHeight - kDamageHeight) / double(kReplayTable.Height)});
     const double ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
-    auto *window = new OwnedReplayWindow(std::move(replay), zoom, ratio);
-    window->show();
+    auto *window = new OwnedReplayWindow(std::move(replay), ratio);
+    // As the live table fills the screen, the replay opens over the
+    // screen's whole room: maximised where a window manager fits it and its
+    // frame to the room, and of the room's size where none does.
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    window->setGeometry(room);
+    window->showMaximized();
     return true;
 }
 

@@ -1,68 +1,103 @@
-// The replay window: a logged game's table, step by step, with a control
-// bar to walk through it forwards and backwards, by play or by time.
+// The replay window: a logged game's table, zoomed and centred in the room
+// the window gives it as the live table is on its screen, with a list of
+// the game's moves beside it and a bar below to walk through it forwards
+// and backwards, by step, by move or by time, at a chosen speed.
 #pragma once
 
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QPushButton>
-#include <QSlider>
-#include <QTimer>
 #include <QWidget>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/qt/art/picture_art.h"
 #include "platform/qt/form_view.h"
 #include "records/replay.h"
 
+class QLabel;
+class QPainter;
+class QRectF;
+class QSlider;
+class QTableWidget;
+
 namespace tw::app {
+
+class ArtButton;
+class FrameCanvas;
+class WoodStrip;
 
 class ReplayWindow final : public QWidget {
 public:
-    // The replay must outlive the window.
-    ReplayWindow(records::Replay &replay, double zoom, double devicePixelRatio);
+    // The replay and the clock must outlive the window; the clock times
+    // the play.
+    ReplayWindow(records::Replay &replay, platform::Clock &clock, double devicePixelRatio);
     ~ReplayWindow() override;
 
-    // Shows the step and brings every control up to date with it.
+    // Shows the step and brings every control up to date with it; a play
+    // under way goes on from there.
     void ShowStep(int step);
+
+    // The play speeds, slowest first.
+    static constexpr std::array<double, 4> kSpeeds = {0.5, 1.0, 2.0, 4.0};
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Moves the replay to the step; the display's windows stay unshown:
-    // the window paints them into its own canvas.
+    // the window paints them into its canvas.
     void Go(int step);
     void TogglePlay();
     void PlayTick();
+    void SetSpeed(std::size_t speed);
     // Paints the replay's windows into the canvas's frame when the step
-    // moved since the last frame, and brings the bar up to date.
+    // moved or the canvas changed size, and brings the bar up to date.
     void Refresh();
     void PaintFrame();
+    // The wood above a table that leaves the canvas height to spare.
+    void PaintHeader(QPainter &painter, const QRectF &box) const;
+    // The table's zoom for the canvas's size; new pictures for a new zoom.
+    void FitTable();
+    // The bar's and the list's sizes and words for the window's size.
+    void FitControls();
+    void FillMoveList();
+    std::uint32_t StepTime(int step) const;
 
     records::Replay &replay_;
-    platform::qt::art::PictureArt art_;
-    double zoom_;
+    platform::Clock &clock_;
+    double devicePixelRatio_;
+    std::unique_ptr<platform::qt::art::PictureArt> art_;
+    double zoom_ = 0;
     // The table and the sheet as the live client's views draw them, never
-    // shown themselves: rendered into canvas_ after every step.
+    // shown themselves: rendered into the canvas after every step.
     std::unique_ptr<platform::qt::FormView> table_;
     std::unique_ptr<platform::qt::FormView> sheet_;
     bool sheetShown_ = false;
     bool frameStale_ = true;  // the step moved since the canvas's frame was painted
-    QWidget *canvas_;
-    QPushButton *first_;
-    QPushButton *previous_;
-    QPushButton *play_;
-    QPushButton *next_;
-    QPushButton *last_;
+    FrameCanvas *canvas_;
+    QTableWidget *moves_;
+    QLabel *damage_;
+    WoodStrip *bar_;
+    ArtButton *first_;
+    ArtButton *previous_;
+    ArtButton *play_;
+    ArtButton *next_;
+    ArtButton *last_;
+    std::array<ArtButton *, kSpeeds.size()> speedButtons_{};
     QSlider *slider_;
     QLabel *position_;
-    QLabel *damage_;
-    QTimer player_;
-    QElapsedTimer playing_;
-    std::uint32_t playFrom_ = 0;
+    std::unique_ptr<platform::Timer> player_;
+    std::size_t speed_ = 1;
+    // While playing: the log's time reached, and the clock's time then.
+    double playAt_ = 0;
+    platform::Milliseconds playClock_{0};
     bool updating_ = false;
 };
 
-// Opens a game log in a replay window of its own, deleted when it closes;
-// false (with the reason on standard error) when the file cannot be read.
+// Opens a game log in a replay window of its own, as large as the screen's
+// room, deleted when it closes; false (with the reason on standard error)
+// when the file cannot be read.
 bool OpenReplayWindow(const std::string &path);
 
 }  // namespace tw::app

@@ -132,5 +132,15 @@ inline constexpr const char *kReplayStepAfter = " 步";
 inline constexpr const char *kReplayDamagedBefore = "记录在第 ";
 inline constexpr const char *kReplayDamagedAfter = " 步后损坏，只能回放到这里";
 inline constexpr const char *kReplayButton = "回放上一局";
+// The move list: its columns, a pass, the mark after a wild card's reading
+// ("7(癞)") and before a multiplier.
+inline constexpr const char *kReplaySeatColumn = "座位";
+inline constexpr const char *kReplayPlayColumn = "出牌";
+inline constexpr const char *kReplayMultiplierColumn = "倍数";
+inline constexpr const char *kReplayPass = "过";
+inline constexpr const char *kReplayWildMark = "(癞)";
+inline constexpr const char *kReplayTimes = "×";
+// The play speeds, as the bar shows them.
+inline constexpr const char *kReplaySpeeds[4] = {"0.5x", "1x", "2x", "4x"};
 
 }  // namespace tw::texts

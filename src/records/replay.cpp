@@ -23,6 +23,7 @@
 #include "net/pump.h"
 #include "net/startup.h"
 #include "platform/virtual_clock.h"
+#include "records/replay_table.h"
 #include "table/picture_tables.h"
 #include "table/tool_buttons.h"
 
@@ -37,10 +38,6 @@ constexpr Milliseconds kTick{50};
 // A replay that needs longer than this beyond the log's own time to reach
 // a tick is stuck (a table that no longer ticks).
 constexpr Milliseconds kStuckLimit{600000};
-// An open hand's cards against a played card's size, and the height of
-// the table (at the large table's scale) its column may take.
-constexpr double kOpenHandSize = 0.62;
-constexpr int kOpenHandSpan = 400;
 // Ticks the start-up may take to send its login.
 constexpr int kStartUpTicks = 40;
 // No folder can be made under a file: the replayed client's records file
@@ -141,13 +138,6 @@ std::uint32_t CardId(std::uint32_t code) {
     return static_cast<std::uint32_t>(rules::CardIdOf(static_cast<rules::CardCode>(code)));
 }
 
-// A card's own face, whatever a wild card was read as.
-int OwnFace(std::uint32_t code) {
-    const auto card = static_cast<rules::CardCode>(code);
-    return rules::RankOf(card) +
-           16 * game::HighBit(static_cast<std::uint32_t>(rules::SuitBitOf(card) & 15));
-}
-
 void Mix(std::uint64_t &hash, std::uint64_t value) {
     for (int i = 0; i < 8; ++i) {
         hash = (hash ^ ((value >> (8 * i)) & 0xFF)) * 1099511628211ull;
@@ -229,6 +219,7 @@ Replay::Replay(GameLog log, ReplayOptions options)
     : log_(std::move(log)),
       options_(std::move(options)),
       display_(std::make_unique<table::Forms>()) {
+    AddOpenWildFrames(display_->MainForm);
     for (const GameLogRecord &record : log_.Records) {
         const std::uint8_t msgType = record.Packet[protocol::kMsgTypeAt];
         if (record.Kind == RecordKind::Context) {
@@ -269,15 +260,29 @@ Replay::Replay(GameLog log, ReplayOptions options)
     std::uint64_t before = Fingerprint();
     while (next_ < log_.Records.size() && !ended_) {
         const std::size_t index = next_;
+        // The landlord's opening lead comes as a pass that is no move.
+        const bool firstPlay = client_->cards.plays.FirstPlay;
         RunRecord(index);
-        if (log_.Records[index].Kind != RecordKind::Received) {
+        const GameLogRecord &record = log_.Records[index];
+        if (record.Kind != RecordKind::Received) {
             continue;
         }
         const std::uint64_t after = Fingerprint();
         if (after != before) {
-            steps_.push_back({index, log_.Records[index].Milliseconds});
+            steps_.push_back({index, record.Milliseconds});
         }
         before = after;
+        if (record.Packet[protocol::kMsgTypeAt] == protocol::kPlayReport) {
+            try {
+                const protocol::PlayReport report = protocol::PlayReport::Decode(record.Packet);
+                if (report.Count != 0 || !firstPlay) {
+                    moves_.push_back(
+                        MoveOf(*client_, report, std::max(1, static_cast<int>(steps_.size()))));
+                }
+            } catch (const std::exception &) {
+                // The table refused it too: no move.
+            }
+        }
     }
     // Past every step: the first GoTo starts afresh.
     current_ = static_cast<int>(steps_.size()) + 1;
@@ -471,7 +476,10 @@ void Replay::GoTo(int step) {
     DeriveOpenHands();
     CopyToDisplay();
     if (options_.ShowHands) {
-        ShowOpenHands();
+        LayOutOpenHands(*client_, display_->MainForm, openHands_);
+    }
+    if (options_.HideLiveControls) {
+        HideLiveControls(display_->MainForm, display_->Score);
     }
 }
 
@@ -551,58 +559,6 @@ void Replay::CopyToDisplay() {
     for (platform::Form *form : {&display_->MainForm, &display_->Score}) {
         form->Topmost = false;
         form->Opacity = 255;
-    }
-}
-
-void Replay::ShowOpenHands() {
-    const Client &client = *client_;
-    platform::Form &main = display_->MainForm;
-    // Taken before any picture moves: cardImage1(0) may be one of them.
-    const int modelWidth = main("cardImage1", 0).Width;
-    const int modelHeight = main("cardImage1", 0).Height;
-    int front = 0;
-    for (const platform::Element &e : main.Elements()) {
-        front = std::max(front, e.ZOrder);
-    }
-    for (int v = 1; v < game::kSeats; ++v) {
-        const std::vector<std::uint32_t> &hand = openHands_[static_cast<std::size_t>(v)];
-        if (hand.empty()) {
-            continue;
-        }
-        platform::Element &fan = main("shanImage", v - 1);
-        if (!fan.Visible) {
-            continue;
-        }
-        fan.Visible = false;
-        // The pictures of the seat's slots that no play has used yet.
-        const game::HandRecord &record = client.game.seats.Hands[static_cast<std::size_t>(v)];
-        const int base = client.game.round.ShownCardBase[static_cast<std::size_t>(v - 1)];
-        const int n = static_cast<int>(hand.size());
-        // Smaller than a played card, in a column down from the seat's fan,
-        // each card's corner in view.
-        const double scale = client.table.TableScale;
-        const int width = static_cast<int>(modelWidth * kOpenHandSize);
-        const int height = static_cast<int>(modelHeight * kOpenHandSize);
-        const int span = static_cast<int>(kOpenHandSpan * scale);
-        const int step = n > 1 ? std::min(height / 3, std::max(1, (span - height) / (n - 1))) : 0;
-        const int left = v == 1 ? fan.Left + fan.Width - width : fan.Left;
-        const int top = fan.Top;
-        for (int k = 0; k < n && base + k < game::kMaxCards; ++k) {
-            const int slot = record.Cards[static_cast<std::size_t>(base + k)].Slot;
-            if (slot < 0 || slot >= game::kMaxCards) {
-                continue;
-            }
-            const int face = OwnFace(hand[static_cast<std::size_t>(k)]);
-            if (!rules::IsValidFaceIndex(face)) {
-                continue;
-            }
-            platform::Element &picture = main(v == 1 ? "cardImage1" : "cardImage2", slot);
-            picture.Picture = table::PictureId(client.table.Pictures.CardFaceIds, face);
-            picture.Stretch = true;
-            picture.Move(left, top + k * step, width, height);
-            picture.ZOrder = ++front;
-            picture.Visible = true;
-        }
     }
 }
 

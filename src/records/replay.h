@@ -16,6 +16,7 @@
 
 #include "platform/desktop.h"
 #include "records/game_log.h"
+#include "records/replay_moves.h"
 #include "table/forms.h"
 
 namespace tw {
@@ -33,6 +34,8 @@ struct ReplayOptions {
     std::string ConfigFolder;
     // Shows the opponents' hands face up once the sheet has revealed them.
     bool ShowHands = true;
+    // Takes the live table's controls, which do nothing in a replay, away.
+    bool HideLiveControls = true;
 };
 
 // One step: a received Packet that changed the table.
@@ -50,6 +53,8 @@ public:
 
     const GameLog &Log() const { return log_; }
     const std::vector<ReplayStep> &Steps() const { return steps_; }
+    // Every play and pass of the game, in order, with the step showing it.
+    const std::vector<ReplayMove> &Moves() const { return moves_; }
     // 1..Steps().size(), or 0 for a log without a step.
     int CurrentStep() const { return current_; }
     // Rebuilds the table as it stood after the step (clamped to the steps);
@@ -76,7 +81,6 @@ private:
     void AnswerAsLogged(const protocol::Packet &packet);
     void DeriveOpenHands();
     void CopyToDisplay();
-    void ShowOpenHands();
     std::uint64_t Fingerprint() const;
 
     GameLog log_;
@@ -85,6 +89,7 @@ private:
     std::unique_ptr<Client> client_;
     std::unique_ptr<table::Forms> display_;
     std::vector<ReplayStep> steps_;
+    std::vector<ReplayMove> moves_;
     std::size_t next_ = 0;  // the next record to run
     std::uint32_t tickBase_ = 0;
     int current_ = 0;

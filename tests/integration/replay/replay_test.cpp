@@ -194,6 +194,7 @@ TEST_P(ReplayGamesTest, EachStepShowsTheTableTheLiveGameShowed) {
     options.Screen = run->services.desktop.Screen();
     options.ConfigFolder = run->services.desktop.ConfigFolder();
     options.ShowHands = false;
+    options.HideLiveControls = false;
     run.reset();
 
     tw::platform::DiskGameLogFiles logFiles;

@@ -42,12 +42,6 @@ Figures FiguresOf(const cards::CardCounter &counter) {
     return figures;
 }
 
-// A wild card as a play reports it: the reading rank in the high nibble of
-// its lowest byte.
-WireCard ReadAs(WireCard wild, int readingRank) {
-    return (wild & ~0xF0u) | static_cast<WireCard>(readingRank << 4);
-}
-
 // Natural cards by id.
 std::vector<rules::CardCode> Cards(std::initializer_list<int> ids) {
     std::vector<rules::CardCode> cards;

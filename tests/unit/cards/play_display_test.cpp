@@ -29,27 +29,8 @@ constexpr int kHardBomb = 11;
 constexpr int kRocket = 12;
 constexpr int kRocketWithTwo = 13;
 
-// A wild card as a play reports it: the reading rank in the high nibble of
-// its lowest byte.
-WireCard ReadAs(WireCard wild, int readingRank) {
-    return (wild & ~0xF0u) | static_cast<WireCard>(readingRank << 4);
-}
-
 class PlayDisplayTest : public StageFixture {
 protected:
-    static protocol::Packet Report(std::uint8_t acting, std::uint8_t next,
-                                   std::vector<WireCard> cards = {}, int kind = 0,
-                                   bool freeLead = false) {
-        protocol::PlayReport report;
-        report.ActingSeatMask = acting;
-        report.NextSeatMask = next;
-        report.FreeLead = freeLead;
-        report.Kind = static_cast<std::uint8_t>(kind);
-        report.Count = static_cast<std::uint8_t>(cards.size());
-        std::copy(cards.begin(), cards.end(), report.Cards.begin());
-        return report.Encode();
-    }
-
     // A dealt table in its play phase: the stakes shown, every seat with a
     // voice of its own, and the opening lead given to `leader` (a pass
     // message, which says nothing).

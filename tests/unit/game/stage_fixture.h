@@ -15,6 +15,7 @@
 #include "net/protocol/bidding_messages.h"
 #include "net/protocol/deal_messages.h"
 #include "net/protocol/kick_messages.h"
+#include "net/protocol/play_messages.h"
 #include "net/tick_channels.h"
 
 namespace tw::testing {
@@ -25,6 +26,26 @@ inline rules::CardCode Card(int id, bool wild = false) {
         return rules::MakeCard(id, 0, id == 52 ? rules::kSmallJokerRank : rules::kBigJokerRank, 1);
     }
     return rules::MakeCard(id, wild ? 1 : 0, 3 + id / 4, 1 << (id % 4));
+}
+
+// A wild card as a play reports it: the reading rank in the high nibble of
+// its lowest byte.
+inline protocol::WireCard ReadAs(protocol::WireCard wild, int readingRank) {
+    return (wild & ~0xF0u) | static_cast<protocol::WireCard>(readingRank << 4);
+}
+
+// The report of a seat's play (no cards: a pass) and of the seat to act next.
+inline protocol::Packet Report(std::uint8_t acting, std::uint8_t next,
+                               std::vector<protocol::WireCard> cards = {}, int kind = 0,
+                               bool freeLead = false) {
+    protocol::PlayReport report;
+    report.ActingSeatMask = acting;
+    report.NextSeatMask = next;
+    report.FreeLead = freeLead;
+    report.Kind = static_cast<std::uint8_t>(kind);
+    report.Count = static_cast<std::uint8_t>(cards.size());
+    std::copy(cards.begin(), cards.end(), report.Cards.begin());
+    return report.Encode();
 }
 
 // Seat masks seen from the local player (seat mask 1).

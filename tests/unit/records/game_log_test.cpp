@@ -307,6 +307,7 @@ TEST_F(GameLogTest, TheReplayShowsEachStepAsTheLiveTableShowedIt) {
     ASSERT_TRUE(log);
     records::ReplayOptions options;
     options.ShowHands = false;
+    options.HideLiveControls = false;
     records::Replay replay(*log, options);
     EXPECT_FALSE(replay.Diverged());
     ASSERT_EQ(replay.Steps().size(), live.size());

@@ -42,6 +42,10 @@ void DrawPanel(QPainter &painter, const QRectF &box, qreal radius = 6.0);
 // thin deep-gold one a few pixels inside it.
 void DrawGoldFrame(QPainter &painter, const QRectF &box);
 
+// The bars' polished wood with its gold trim along the bottom edge
+// (trimBelow) or the top one.
+void PaintWood(QPainter &painter, const QRectF &box, bool trimBelow);
+
 // Fine speckle that makes a flat fill look like cloth.
 void DrawFeltGrain(QPainter &painter, const QRectF &box, const QColor &base, unsigned seed);
 

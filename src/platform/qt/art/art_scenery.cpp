@@ -48,34 +48,6 @@ void PaintFeltTable(QPainter &painter, const QSizeF &size, const QColor &felt) {
     painter.restore();
 }
 
-void PaintWood(QPainter &painter, const QRectF &box, bool trimBelow) {
-    QLinearGradient wood(box.topLeft(), box.bottomLeft());
-    wood.setColorAt(0, colour::kWood.lighter(120));
-    wood.setColorAt(0.5, colour::kWood);
-    wood.setColorAt(1, colour::kWoodDark);
-    painter.fillRect(box, wood);
-    // Grain lines.
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 9; ++i) {
-        const qreal y = box.top() + box.height() * (0.08 + i * 0.11);
-        QPainterPath grain;
-        grain.moveTo(box.left(), y);
-        for (qreal x = box.left(); x <= box.right(); x += 64) {
-            grain.quadTo(x + 32, y + ((i + static_cast<int>(x / 64)) % 2 == 0 ? 2.5 : -2.5), x + 64,
-                         y);
-        }
-        painter.setPen(QPen(QColor(0, 0, 0, 28), 1.0));
-        painter.drawPath(grain);
-    }
-    const qreal trimY = trimBelow ? box.bottom() - 3 : box.top();
-    QLinearGradient gold(0, trimY, 0, trimY + 3);
-    gold.setColorAt(0, colour::kGold);
-    gold.setColorAt(1, colour::kDeepGold);
-    painter.fillRect(QRectF(box.left(), trimY, box.width(), 3), gold);
-    painter.restore();
-}
-
 void PaintTopBar(QPainter &painter, const QSizeF &size) {
     PaintWood(painter, QRectF(QPointF(0, 0), size), true);
     DrawPanel(painter, QRectF(3, 11, 78, 70), 8);  // face of the left player
@@ -313,6 +285,34 @@ void PaintSettingsCaption(QPainter &painter, const QSizeF &size, int row) {
 }
 
 }  // namespace
+
+void PaintWood(QPainter &painter, const QRectF &box, bool trimBelow) {
+    QLinearGradient wood(box.topLeft(), box.bottomLeft());
+    wood.setColorAt(0, colour::kWood.lighter(120));
+    wood.setColorAt(0.5, colour::kWood);
+    wood.setColorAt(1, colour::kWoodDark);
+    painter.fillRect(box, wood);
+    // Grain lines.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 9; ++i) {
+        const qreal y = box.top() + box.height() * (0.08 + i * 0.11);
+        QPainterPath grain;
+        grain.moveTo(box.left(), y);
+        for (qreal x = box.left(); x <= box.right(); x += 64) {
+            grain.quadTo(x + 32, y + ((i + static_cast<int>(x / 64)) % 2 == 0 ? 2.5 : -2.5), x + 64,
+                         y);
+        }
+        painter.setPen(QPen(QColor(0, 0, 0, 28), 1.0));
+        painter.drawPath(grain);
+    }
+    const qreal trimY = trimBelow ? box.bottom() - 3 : box.top();
+    QLinearGradient gold(0, trimY, 0, trimY + 3);
+    gold.setColorAt(0, colour::kGold);
+    gold.setColorAt(1, colour::kDeepGold);
+    painter.fillRect(QRectF(box.left(), trimY, box.width(), 3), gold);
+    painter.restore();
+}
 
 void PaintDesignPicture(QPainter &painter, const QSizeF &size, int id) {
     switch (id) {
