@@ -17,8 +17,8 @@ out=${2:-/tmp/settings-$size}
 # window's bottom right corner) the table colour switch Command2(3), the card
 # counter switch Command2(4) and OK.
 case $size in
-  1024x768) settings="818 714" colour="941 507" counter="941 550" ok="845 601" ;;
-  1920x1080) settings="1391 1003" colour="1771 610" counter="1771 687" ok="1598 777" ;;
+  1024x768) settings="818 714" colour="941 449" counter="941 492" ok="845 586" ;;
+  1920x1080) settings="1391 1003" colour="1771 506" counter="1771 583" ok="1598 750" ;;
   *) echo "settings screenshots: sizes 1024x768 and 1920x1080" >&2; exit 2 ;;
 esac
 source scripts/screenshot_common.sh
