@@ -53,12 +53,15 @@ constexpr std::chrono::milliseconds kWholeRun = 80s;
 // A program starting, or a message crossing between programs.
 constexpr std::chrono::milliseconds kProgramGuard = 30s;
 
-// A table of its own with two fast bots, and a verbose log.
+// A table of its own with two fast bots, and a verbose log. The seeds were
+// chosen for the prompts they bring the person, which follow from the deal
+// alone with the easy bots.
 QStringList ServerArguments(const QString &stage, int seed) {
-    return {"--port",     "0",        "--seed",      QString::number(seed),
-            "--stage",    stage,      "--turn-time", "5",
-            "--bot-fill", "0",        "--bot-delay", "100",
-            "--database", ":memory:", "--verbose"};
+    return {"--port",      "0",    "--seed",      QString::number(seed),
+            "--stage",     stage,  "--turn-time", "5",
+            "--bot-fill",  "0",    "--bot-delay", "100",
+            "--bot-level", "easy", "--database",  ":memory:",
+            "--verbose"};
 }
 
 // One prompt to the person as the server logged it, and what answered it.

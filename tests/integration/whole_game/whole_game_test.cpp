@@ -54,8 +54,11 @@ constexpr std::chrono::milliseconds kOneGame = 200s;
 constexpr int kNextGameWaitMs = 15000;
 
 // A table of its own, a verbose log, and these settings.
+// The seeds below were chosen for what they ask of the person (a call, kicks,
+// turns); the easy bots' answers follow from the deal alone, so they keep doing so.
 QStringList ServerArguments(const QStringList &settings) {
-    return QStringList{"--port", "0", "--bot-fill", "0", "--database", ":memory:", "--verbose"} +
+    return QStringList{"--port", "0",          "--bot-fill", "0",        "--bot-level",
+                       "easy",   "--database", ":memory:",   "--verbose"} +
            settings;
 }
 
