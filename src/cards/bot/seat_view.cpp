@@ -21,6 +21,20 @@ bool AllOnScale(const std::vector<rules::CardCode> &cards) {
     return std::all_of(cards.begin(), cards.end(), IsCardOnScale);
 }
 
+// Plays come from outside (a server's report, a request): a kind or a reading rank off the
+// rules' scales would reach their tables.
+bool IsKnownKind(rules::PlayKind kind) {
+    const int number = rules::KindNumber(kind);
+    return number >= rules::KindNumber(rules::PlayKind::None) &&
+           number <= rules::KindNumber(rules::PlayKind::RocketWithTwo);
+}
+
+bool AllRanksOnScale(const std::vector<std::int16_t> &ranks) {
+    return std::all_of(ranks.begin(), ranks.end(), [](std::int16_t rank) {
+        return rank >= rules::kLowestRank && rank <= rules::kBigJokerRank;
+    });
+}
+
 bool IsSeat(int seat) {
     return seat >= 0 && seat < 3;
 }
@@ -80,7 +94,8 @@ bool IsConsistent(const SeatView &view) {
     for (const Turn &turn : view.Plays) {
         if (!IsSeat(turn.Seat) || turn.Move.Cards.size() != turn.Move.Ranks.size() ||
             turn.Move.Cards.size() > static_cast<std::size_t>(rules::kMaxCards) ||
-            !AllOnScale(turn.Move.Cards) ||
+            !AllOnScale(turn.Move.Cards) || !IsKnownKind(turn.Move.Kind) ||
+            !AllRanksOnScale(turn.Move.Ranks) ||
             (turn.Move.IsPass() != (turn.Move.Kind == rules::PlayKind::None))) {
             return false;
         }

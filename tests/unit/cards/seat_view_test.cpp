@@ -107,6 +107,28 @@ TEST_F(SeatViewTest, AutoPlaySendsTheLibrarysPlay) {
     EXPECT_EQ(ids, Ids(chosen.Cards));
 }
 
+// A server's report of a kind or a reading off the rules' scales makes a view
+// the library does not read: auto-play answers as it did before the library.
+TEST_F(SeatViewTest, APlayOffTheRulesScalesLeavesTheViewUnread) {
+    for (const auto &[kind, reading] : {std::pair{200, 7u}, std::pair{2, 0u}}) {
+        SCOPED_TRACE(kind);
+        Dealt();
+        Receive(CalledMessage(2, 1));
+        Receive(BottomMessage(2));
+        Receive(Report(2, {}, 0));
+        Receive(Report(2, {Card(13), Card(14)}, 2));
+        Receive(Report(1, {}, 0));
+        Receive(Report(4, {Card(17), (Card(26, true) & ~0xF0u) | (reading << 4)}, kind));
+        Receive(Report(2, {}, 0));
+        EXPECT_FALSE(bot::IsConsistent(cards::LocalSeatView(*client)));
+        Click("AutoPlayButton", -1);
+        MyTurn(2, {7, 7});
+        Ticks(25);
+        EXPECT_EQ(SentPlays().size(), 1u);
+        Click("AutoPlayButton", -1);
+    }
+}
+
 TEST_F(SeatViewTest, TheLeadSuggestionRaisesTheLibrarysLeadsInTurnWhenSwitchedOn) {
     PlayedSoFar();
     Receive(Report(1, {Card(24), Card(27)}, 2));  // the local pair of 9s
