@@ -5,30 +5,6 @@
 
 namespace tw::server {
 
-std::uint32_t DealRandom::Draw(std::uint32_t bound) {
-    if (bound <= 1) {
-        return 0;
-    }
-    // Reject the top partial block of the 32-bit range so that every value is
-    // equally likely.
-    const std::uint32_t limit = 0xFFFFFFFFu - (0xFFFFFFFFu % bound);
-    std::uint32_t value = 0;
-    do {
-        value = static_cast<std::uint32_t>(engine_());
-    } while (value >= limit);
-    return value % bound;
-}
-
-rules::CardCode NaturalCard(int cardId) {
-    if (cardId == 52) {
-        return rules::MakeCard(cardId, 0, rules::kSmallJokerRank, 1);
-    }
-    if (cardId == 53) {
-        return rules::MakeCard(cardId, 0, rules::kBigJokerRank, 1);
-    }
-    return rules::MakeCard(cardId, 0, rules::kLowestRank + cardId / 4, 1 << (cardId % 4));
-}
-
 DealtCards DealGame(DealRandom &random, const DealRules &rules) {
     std::array<rules::CardCode, kDeckSize> deck{};
     for (int id = 0; id < kDeckSize; ++id) {

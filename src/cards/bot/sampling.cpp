@@ -40,18 +40,6 @@ bool Subtract(Counts &from, const Counts &cards) {
 
 }  // namespace
 
-std::uint32_t Random::Draw(std::uint32_t bound) {
-    if (bound <= 1) {
-        return 0;
-    }
-    const std::uint32_t limit = 0xFFFFFFFFu - (0xFFFFFFFFu % bound);
-    std::uint32_t value = 0;
-    do {
-        value = static_cast<std::uint32_t>(engine_());
-    } while (value >= limit);
-    return value % bound;
-}
-
 int CountIndex(rules::CardCode card) {
     return rules::IsWild(card) ? 0 : rules::RankOf(card);
 }

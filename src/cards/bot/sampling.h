@@ -3,24 +3,16 @@
 
 #include <array>
 #include <cstdint>
-#include <random>
 
 #include "bot.h"
+#include "cards/rules/deck.h"
 #include "moves.h"
 #include "rollout.h"
 
 namespace tw::bot {
 
-// Seeded draws: std::mt19937 is the same everywhere, the draw on it is our own.
-class Random {
-public:
-    explicit Random(std::uint32_t seed) : engine_(seed) {}
-    // 0 .. bound - 1 (bound >= 1), without modulo bias.
-    std::uint32_t Draw(std::uint32_t bound);
-
-private:
-    std::mt19937 engine_;
-};
+// Seeded draws, as the deals make them.
+using Random = rules::SeededDraw;
 
 int CountIndex(rules::CardCode card);  // 0 for a wild card, else the rank
 Counts CountsOf(const std::vector<rules::CardCode> &cards);

@@ -13,23 +13,13 @@ namespace {
 constexpr int kDeckSize = 54;
 constexpr int kHandSize = 17;
 
-rules::CardCode CardOfId(int id) {
-    if (id == 52) {
-        return rules::MakeCard(id, 0, rules::kSmallJokerRank, 1);
-    }
-    if (id == 53) {
-        return rules::MakeCard(id, 0, rules::kBigJokerRank, 1);
-    }
-    return rules::MakeCard(id, 0, rules::kLowestRank + id / 4, 1 << (id % 4));
-}
-
 }  // namespace
 
 DealtHands DealSeeded(std::uint32_t seed, int wildCount) {
     Random random(seed);
     std::array<rules::CardCode, kDeckSize> deck{};
     for (int id = 0; id < kDeckSize; ++id) {
-        deck[static_cast<std::size_t>(id)] = CardOfId(id);
+        deck[static_cast<std::size_t>(id)] = rules::NaturalCard(id);
     }
     for (std::uint32_t k = kDeckSize - 1; k > 0; --k) {
         std::swap(deck[k], deck[random.Draw(k + 1)]);
