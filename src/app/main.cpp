@@ -37,6 +37,7 @@ int main(int argc, char *argv[]) try {
     tw::app::TableWindows windows(client, app.devicePixelRatio());
     services.webPanes.SetHost(windows.main);
     client.records.Log.Folder = tw::records::GameLogFolder(services.desktop.StateFolder());
+    client.records.Practice = qEnvironmentVariable("TARNWICK_PRACTICE") == QLatin1String("1");
 
     QTimer::singleShot(0, [&client, &services, &windows] {
         try {

@@ -44,6 +44,10 @@ struct RecordsState {
     // The last sheet's record until the windows have painted the sheet.
     std::optional<PendingRecord> Pending;
     GameLogState Log;
+    // A practice table started from a replay ("再来一局"): its games are
+    // kept apart from the player's own table and figures. Set from the
+    // environment (TARNWICK_PRACTICE=1) when the client starts.
+    bool Practice = false;
 };
 
 }  // namespace tw::records
