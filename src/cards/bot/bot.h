@@ -103,6 +103,12 @@ Play DecidePlay(const SeatView &view, Level level, std::uint32_t seed);
 // easy level and a view the decisions cannot read give their one play.
 std::vector<Play> RankPlays(const SeatView &view, Level level, std::uint32_t seed);
 
+// The chance that this seat's side wins the game after each of `plays` (plays of this view, a
+// pass included), weighed as the level weighs its decisions: over the same deals of the unseen
+// cards, by playouts or, once few cards are left, by exact search. One number in 0..1 per
+// play; nothing for the easy level or a view the decisions cannot read.
+std::vector<double> WinChances(const SeatView &view, const std::vector<Play> &plays, Level level,
+                               std::uint32_t seed);
 // Jokers, 2s, aces, wild cards and bombs count towards a hand's strength (the easy level's
 // measure for calling, bidding and kicking).
 int HandStrength(const std::vector<rules::CardCode> &hand);

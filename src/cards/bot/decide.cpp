@@ -96,13 +96,7 @@ std::vector<Play> RankPlays(const SeatView &view, Level level, std::uint32_t see
                                    effort.EndgameSamples, effort.Samples);
     for (int sample = 0; sample < samples; ++sample) {
         const OpenGame deal = sample == 0 ? first : sampler.Draw(random);
-        int cardsLeft = 0;
-        for (const Counts &hand : deal.Hands) {
-            cardsLeft += CardTotal(hand);
-        }
-        // The exact search has a budget for the whole decision as well: past it, playouts.
-        const bool exact = cardsLeft <= effort.EndgameCards &&
-                           solver.Spent() < static_cast<long>(effort.EndgameNodes) * 2;
+        const bool exact = SolveExactly(deal, effort, solver);
         if (exact && sample >= effort.EndgameSamples) {
             break;
         }

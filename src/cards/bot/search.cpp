@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "effort.h"
+
 namespace tw::bot {
 
 namespace {
@@ -93,6 +95,15 @@ bool EndgameSolver::SideWins(const OpenGame &game, int depth) {
         known_[key] = result;
     }
     return result;
+}
+
+bool SolveExactly(const OpenGame &deal, const Effort &effort, const EndgameSolver &solver) {
+    int cardsLeft = 0;
+    for (const Counts &hand : deal.Hands) {
+        cardsLeft += CardTotal(hand);
+    }
+    return cardsLeft <= effort.EndgameCards &&
+           solver.Spent() < static_cast<long>(effort.EndgameNodes) * 2;
 }
 
 }  // namespace tw::bot

@@ -9,6 +9,8 @@
 
 namespace tw::bot {
 
+struct Effort;
+
 enum class Solved { Win, Loss, Unknown };
 
 // Whether the side of a seat wins with best play by every seat; Unknown once the search has
@@ -33,5 +35,9 @@ private:
     std::unordered_map<std::uint64_t, bool> known_;
     std::vector<std::vector<Move>> moves_;
 };
+
+// Whether a decision weighs this deal by exact search: few enough cards are left in all hands,
+// and the decision has not spent the search's budget for it (past it, playouts).
+bool SolveExactly(const OpenGame &deal, const Effort &effort, const EndgameSolver &solver);
 
 }  // namespace tw::bot

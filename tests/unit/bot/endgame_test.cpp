@@ -62,16 +62,17 @@ std::vector<int> SortedRanks(const Play &play) {
     return ranks;
 }
 
-TEST(Endgame, TheFirstPlayIsOneThatWins) {
-    struct Row {
-        const char *name;
-        int seat;
-        int landlord;
-        std::array<std::vector<int>, 3> hands;
-        int wildRank;
-        std::vector<std::vector<int>> winning;  // the first plays that win, ranks as read
-    };
-    const std::vector<Row> rows = {
+struct Row {
+    const char *name;
+    int seat;
+    int landlord;
+    std::array<std::vector<int>, 3> hands;
+    int wildRank;
+    std::vector<std::vector<int>> winning;  // the first plays that win, ranks as read
+};
+// Every first play that wins is listed: the others lose.
+const std::vector<Row> &Rows() {
+    static const std::vector<Row> rows = {
         {"a single would let a farmer out: lead the pair or the 2",
          0,
          0,
@@ -95,9 +96,13 @@ TEST(Endgame, TheFirstPlayIsOneThatWins) {
          0,
          {{{W, 5, 15}, {13}, {13}}},
          9,
-         {{5, 5}, {15}}},
+         {{5, 5}, {15}, {15, 15}}},
     };
-    for (const Row &row : rows) {
+    return rows;
+}
+
+TEST(Endgame, TheFirstPlayIsOneThatWins) {
+    for (const Row &row : Rows()) {
         SCOPED_TRACE(row.name);
         const SeatView view = Endgame(row.seat, row.landlord, row.hands, row.wildRank);
         ASSERT_TRUE(IsConsistent(view));
@@ -112,6 +117,31 @@ TEST(Endgame, TheFirstPlayIsOneThatWins) {
             }
         }
     }
+}
+
+// On an endgame the search solves, every play's chance is certain: 1 for the
+// plays that win, 0 for the others.
+TEST(Endgame, WinChancesAreCertainWhereTheSearchSolvesIt) {
+    for (const Row &row : Rows()) {
+        SCOPED_TRACE(row.name);
+        const SeatView view = Endgame(row.seat, row.landlord, row.hands, row.wildRank);
+        const std::vector<Play> plays = LegalPlays(view);
+        ASSERT_FALSE(plays.empty());
+        const std::vector<double> chances = WinChances(view, plays, Level::Hard, 7);
+        ASSERT_EQ(chances.size(), plays.size());
+        for (std::size_t k = 0; k < plays.size(); ++k) {
+            const bool wins = std::find(row.winning.begin(), row.winning.end(),
+                                        SortedRanks(plays[k])) != row.winning.end();
+            EXPECT_EQ(chances[k], wins ? 1.0 : 0.0)
+                << "play " << k << " of " << plays[k].Cards.size() << " cards";
+        }
+    }
+    // Nothing to weigh: the easy level, and a view before the landlord is known.
+    const SeatView view = Endgame(0, 0, {{{4, 4, 15}, {13}, {13}}}, 0);
+    EXPECT_TRUE(WinChances(view, LegalPlays(view), Level::Easy, 1).empty());
+    SeatView early = view;
+    early.Landlord = -1;
+    EXPECT_TRUE(WinChances(early, LegalPlays(view), Level::Hard, 1).empty());
 }
 
 TEST(Levels, NamesParseBackAndNothingElseParses) {
