@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QSlider>
 #include <QTableWidget>
 #include <algorithm>
@@ -112,6 +113,17 @@ void StyleMoveList(QTableWidget &list, int pixelSize) {
             .arg(kGlass, kInk, kDeepGold, kGold)
             .arg(pixelSize)
             .arg(kDeepGold));
+}
+
+void StyleProgress(QProgressBar &bar, int pixelSize) {
+    bar.setTextVisible(true);
+    bar.setAlignment(Qt::AlignCenter);
+    bar.setStyleSheet(
+        QStringLiteral("QProgressBar { background: %1; color: %2; border: 2px solid %3;"
+                       " border-top: 0; font-size: %4px; padding: 1px; }"
+                       "QProgressBar::chunk { background: #6b381c; }")
+            .arg(kGlass, kInk, kDeepGold)
+            .arg(pixelSize));
 }
 
 }  // namespace tw::app

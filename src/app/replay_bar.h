@@ -9,6 +9,7 @@
 
 class QLabel;
 class QSlider;
+class QProgressBar;
 class QTableWidget;
 
 namespace tw::app {
@@ -44,5 +45,6 @@ protected:
 void StyleReadout(QLabel &label, int pixelSize);
 void StyleSlider(QSlider &slider, int height);
 void StyleMoveList(QTableWidget &list, int pixelSize);
+void StyleProgress(QProgressBar &bar, int pixelSize);
 
 }  // namespace tw::app

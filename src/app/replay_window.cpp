@@ -9,18 +9,21 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <utility>
 
+#include "app/replay_analyst.h"
 #include "app/replay_bar.h"
 #include "client/client.h"
 #include "client/texts.h"
@@ -126,18 +129,32 @@ ReplayWindow::ReplayWindow(records::Replay &replay, platform::Clock &clock, doub
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(0, 1);
 
-    moves_ = new QTableWidget(0, 3, this);
-    moves_->setHorizontalHeaderLabels({Text(texts::kReplaySeatColumn),
-                                       Text(texts::kReplayPlayColumn),
-                                       Text(texts::kReplayMultiplierColumn)});
-    grid->addWidget(moves_, 0, 1);
+    side_ = new QWidget(this);
+    auto *side = new QVBoxLayout(side_);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(0);
+    moves_ = new QTableWidget(0, 4, side_);
+    moves_->setHorizontalHeaderLabels(
+        {Text(texts::kReplaySeatColumn), Text(texts::kReplayPlayColumn),
+         Text(texts::kReplayMultiplierColumn), Text(texts::kReplayAdviceColumn)});
+    side->addWidget(moves_, 1);
+    progress_ = new QProgressBar(side_);
+    progress_->setFormat(Text(texts::kReplayAnalysing) + QStringLiteral(" %v / %m"));
+    side->addWidget(progress_);
+    grid->addWidget(side_, 0, 1);
     FillMoveList();
-    connect(moves_, &QTableWidget::itemClicked, this, [this](QTableWidgetItem *item) {
-        const int row = item->row();
-        if (row >= 0 && !updating_) {
-            ShowStep(replay_.Moves()[static_cast<std::size_t>(row)].Step);
-        }
-    });
+    connect(moves_, &QTableWidget::itemClicked, this,
+            [this](QTableWidgetItem *item) { MoveClicked(item->row(), item->column()); });
+    analyses_.resize(replay_.Moves().size());
+    const std::vector<records::LocalDecision> &decisions = replay_.LocalDecisions();
+    progress_->setRange(0, static_cast<int>(decisions.size()));
+    progress_->setValue(0);
+    progress_->setVisible(!decisions.empty());
+    if (!decisions.empty()) {
+        analyst_ = std::make_unique<ReplayAnalyst>(
+            decisions, this,
+            [this](const records::MoveAnalysis &analysis) { ShowAnalysis(analysis); });
+    }
 
     damage_ = new QLabel(this);
     damage_->setTextFormat(Qt::PlainText);
@@ -225,10 +242,58 @@ void ReplayWindow::FillMoveList() {
             new QTableWidgetItem(Text(texts::kReplayTimes) + QString::number(move.Multiplier));
         multiplier->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         moves_->setItem(row, 2, multiplier);
-        for (int column = 0; column < 3; ++column) {
+        moves_->setItem(row, 3, new QTableWidgetItem);
+        for (int column = 0; column < 4; ++column) {
             moves_->item(row, column)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         }
     }
+    for (const records::LocalDecision &decision : replay_.LocalDecisions()) {
+        moves_->item(static_cast<int>(decision.Move), 3)->setText(QStringLiteral("…"));
+    }
+}
+
+void ReplayWindow::ShowAnalysis(const records::MoveAnalysis &analysis) {
+    if (analysis.Move >= analyses_.size()) {
+        return;
+    }
+    analyses_[analysis.Move] = analysis;
+    const auto percent = [](double chance) {
+        return QString::number(std::lround(chance * 100)) + QLatin1Char('%');
+    };
+    QString text = analysis.Differs ? QString::fromStdString(analysis.ChoiceText)
+                                    : Text(texts::kReplaySameAsMade);
+    text += QLatin1Char('\n') + Text(texts::kReplayWinChance) + percent(analysis.WinBefore);
+    if (analysis.Differs) {
+        text += QStringLiteral("→") + percent(analysis.WinAfter);
+    }
+    QTableWidgetItem *item = moves_->item(static_cast<int>(analysis.Move), 3);
+    item->setText(text);
+    if (analysis.Differs) {
+        // Where the bot would have played otherwise: the moves worth a look.
+        item->setForeground(QColor(0xFF, 0xCF, 0x4A));
+    }
+    item->setToolTip(analysis.Differs ? QString::fromStdString(analysis.ChoiceText) : QString());
+    progress_->setValue(progress_->value() + 1);
+    if (progress_->value() >= progress_->maximum()) {
+        progress_->hide();
+    }
+    QMetaObject::invokeMethod(moves_, &QTableWidget::resizeRowsToContents, Qt::QueuedConnection);
+}
+
+void ReplayWindow::MoveClicked(int row, int column) {
+    if (row < 0 || updating_ || static_cast<std::size_t>(row) >= replay_.Moves().size()) {
+        return;
+    }
+    const auto move = static_cast<std::size_t>(row);
+    const std::optional<records::MoveAnalysis> &analysis = analyses_[move];
+    if (column == 3 && analysis && !analysis->Choice.IsPass()) {
+        player_->SetEnabled(false);
+        replay_.ShowAlternative(move, analysis->Choice.Cards);
+        frameStale_ = true;
+        Refresh();
+        return;
+    }
+    ShowStep(replay_.Moves()[move].Step);
 }
 
 void ReplayWindow::resizeEvent(QResizeEvent *event) {
@@ -253,16 +318,19 @@ void ReplayWindow::FitControls() {
     StyleReadout(*position_, words);
     StyleSlider(*slider_, buttonHeight);
     slider_->setMinimumWidth(buttonHeight * 2);
-    const int listWidth = std::clamp(width() / 5, 190, 400);
-    moves_->setFixedWidth(listWidth);
+    const int listWidth = std::clamp(width() / 4, 250, 480);
+    side_->setFixedWidth(listWidth);
     StyleMoveList(*moves_, std::max(12, static_cast<int>(std::lround(barHeight * 0.34))));
     QHeaderView *header = moves_->horizontalHeader();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
     header->setSectionResizeMode(2, QHeaderView::Fixed);
-    header->resizeSection(0, listWidth * 30 / 100);
-    header->resizeSection(2, listWidth * 18 / 100);
+    header->setSectionResizeMode(3, QHeaderView::Fixed);
+    header->resizeSection(0, listWidth * 22 / 100);
+    header->resizeSection(2, listWidth * 13 / 100);
+    header->resizeSection(3, listWidth * 32 / 100);
+    StyleProgress(*progress_, std::max(12, static_cast<int>(std::lround(barHeight * 0.3))));
     // A long play (a plane with its wings) wraps onto a second line once
     // the columns have their widths.
     QMetaObject::invokeMethod(moves_, &QTableWidget::resizeRowsToContents, Qt::QueuedConnection);

@@ -8,15 +8,19 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/qt/art/picture_art.h"
 #include "platform/qt/form_view.h"
 #include "records/replay.h"
+#include "records/replay_analysis.h"
 
 class QLabel;
 class QPainter;
+class QProgressBar;
 class QRectF;
 class QSlider;
 class QTableWidget;
@@ -25,6 +29,7 @@ namespace tw::app {
 
 class ArtButton;
 class FrameCanvas;
+class ReplayAnalyst;
 class WoodStrip;
 
 class ReplayWindow final : public QWidget {
@@ -62,6 +67,11 @@ private:
     // The bar's and the list's sizes and words for the window's size.
     void FitControls();
     void FillMoveList();
+    // Writes a local move's analysis into the list as it comes in.
+    void ShowAnalysis(const records::MoveAnalysis &analysis);
+    // A click in the list: the table after the move, or, on the bot's
+    // choice, the table before it with the bot's cards raised.
+    void MoveClicked(int row, int column);
     std::uint32_t StepTime(int step) const;
 
     records::Replay &replay_;
@@ -76,7 +86,9 @@ private:
     bool sheetShown_ = false;
     bool frameStale_ = true;  // the step moved since the canvas's frame was painted
     FrameCanvas *canvas_;
+    QWidget *side_;
     QTableWidget *moves_;
+    QProgressBar *progress_;
     QLabel *damage_;
     WoodStrip *bar_;
     ArtButton *first_;
@@ -93,6 +105,10 @@ private:
     double playAt_ = 0;
     platform::Milliseconds playClock_{0};
     bool updating_ = false;
+    // Per move: its analysis once weighed (local moves only).
+    std::vector<std::optional<records::MoveAnalysis>> analyses_;
+    // Last, so that its thread stops before anything it reports to goes.
+    std::unique_ptr<ReplayAnalyst> analyst_;
 };
 
 // Opens a game log in a replay window of its own, as large as the screen's

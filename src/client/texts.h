@@ -140,6 +140,12 @@ inline constexpr const char *kReplayMultiplierColumn = "倍数";
 inline constexpr const char *kReplayPass = "过";
 inline constexpr const char *kReplayWildMark = "(癞)";
 inline constexpr const char *kReplayTimes = "×";
+// The analysis beside the local seat's moves: what the bot would have played,
+// and the side's chance to win with its play and with the one made.
+inline constexpr const char *kReplayAdviceColumn = "电脑建议";
+inline constexpr const char *kReplaySameAsMade = "相同";
+inline constexpr const char *kReplayWinChance = "胜率 ";
+inline constexpr const char *kReplayAnalysing = "分析中";
 // The play speeds, as the bar shows them.
 inline constexpr const char *kReplaySpeeds[4] = {"0.5x", "1x", "2x", "4x"};
 

@@ -10,6 +10,7 @@
 #include "cards/play_submission.h"
 #include "cards/rules/card.h"
 #include "cards/rules/play_message.h"
+#include "cards/seat_view.h"
 #include "client/client.h"
 #include "game/bidding.h"
 #include "game/clocks.h"
@@ -262,6 +263,7 @@ Replay::Replay(GameLog log, ReplayOptions options)
         const std::size_t index = next_;
         // The landlord's opening lead comes as a pass that is no move.
         const bool firstPlay = client_->cards.plays.FirstPlay;
+        const std::int64_t multiplier = std::max(1, client_->game.round.Multiplier);
         RunRecord(index);
         const GameLogRecord &record = log_.Records[index];
         if (record.Kind != RecordKind::Received) {
@@ -278,6 +280,7 @@ Replay::Replay(GameLog log, ReplayOptions options)
                 if (report.Count != 0 || !firstPlay) {
                     moves_.push_back(
                         MoveOf(*client_, report, std::max(1, static_cast<int>(steps_.size()))));
+                    RememberDecision(multiplier);
                 }
             } catch (const std::exception &) {
                 // The table refused it too: no move.
@@ -290,6 +293,24 @@ Replay::Replay(GameLog log, ReplayOptions options)
 }
 
 Replay::~Replay() = default;
+
+void Replay::RememberDecision(std::int64_t multiplierBefore) {
+    const bot::SeatView after = cards::LocalSeatView(*client_);
+    if (after.Plays.empty() || after.Plays.back().Seat != after.Seat ||
+        moves_.back().ViewPos != 0) {
+        return;
+    }
+    LocalDecision decision{moves_.size() - 1, after, after.Plays.back().Move};
+    bot::SeatView &before = decision.Before;
+    before.Plays.pop_back();
+    before.Hand.insert(before.Hand.end(), decision.Made.Cards.begin(), decision.Made.Cards.end());
+    before.CardCounts[static_cast<std::size_t>(before.Seat)] +=
+        static_cast<int>(decision.Made.Cards.size());
+    before.Multiplier = multiplierBefore;
+    if (bot::IsConsistent(before)) {
+        decisions_.push_back(std::move(decision));
+    }
+}
 
 void Replay::Rebuild() {
     client_.reset();
@@ -463,8 +484,9 @@ std::uint64_t Replay::Fingerprint() const {
 void Replay::GoTo(int step) {
     const int last = static_cast<int>(steps_.size());
     step = std::clamp(step, last == 0 ? 0 : 1, last);
-    if (step < current_ || !client_) {
+    if (step < current_ || !client_ || touched_) {
         Rebuild();
+        touched_ = false;
     }
     if (step > 0) {
         const std::size_t through = steps_[static_cast<std::size_t>(step - 1)].Record;
@@ -473,6 +495,25 @@ void Replay::GoTo(int step) {
         }
     }
     current_ = step;
+    Present();
+}
+
+void Replay::ShowAlternative(std::size_t move, const std::vector<rules::CardCode> &cards) {
+    if (move >= moves_.size()) {
+        return;
+    }
+    GoTo(moves_[move].Step - 1);
+    Client &client = *client_;
+    cards::LowerAllCards(client);
+    const cards::Selection slots = cards::HandSlotsOf(client, cards);
+    for (int k = 0; k < slots.Count; ++k) {
+        cards::RaiseCard(client, slots.Slots[static_cast<std::size_t>(k)]);
+    }
+    touched_ = true;
+    Present();
+}
+
+void Replay::Present() {
     DeriveOpenHands();
     CopyToDisplay();
     if (options_.ShowHands) {

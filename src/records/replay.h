@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "cards/bot/bot.h"
+#include "cards/rules/card.h"
 #include "platform/desktop.h"
 #include "records/game_log.h"
 #include "records/replay_moves.h"
@@ -38,6 +40,14 @@ struct ReplayOptions {
     bool HideLiveControls = true;
 };
 
+// A play or pass of the local seat, with what the seat knew just before it:
+// the view the bots would have decided from.
+struct LocalDecision {
+    std::size_t Move = 0;  // index into the replay's moves
+    bot::SeatView Before;
+    bot::Play Made;
+};
+
 // One step: a received Packet that changed the table.
 struct ReplayStep {
     std::size_t Record = 0;  // index into the log's records
@@ -55,11 +65,17 @@ public:
     const std::vector<ReplayStep> &Steps() const { return steps_; }
     // Every play and pass of the game, in order, with the step showing it.
     const std::vector<ReplayMove> &Moves() const { return moves_; }
+    // The local seat's moves whose view adds up, in order.
+    const std::vector<LocalDecision> &LocalDecisions() const { return decisions_; }
     // 1..Steps().size(), or 0 for a log without a step.
     int CurrentStep() const { return current_; }
     // Rebuilds the table as it stood after the step (clamped to the steps);
     // a step back replays from the start.
     void GoTo(int step);
+    // Shows the table just before the move, with these cards of the local
+    // hand raised (another play than the one made); the next GoTo starts
+    // afresh from the log.
+    void ShowAlternative(std::size_t move, const std::vector<rules::CardCode> &cards);
     // The last step at or before the log's time t (at least step 1).
     int StepAt(std::uint32_t milliseconds) const;
     std::uint32_t Duration() const;
@@ -81,6 +97,10 @@ private:
     void AnswerAsLogged(const protocol::Packet &packet);
     void DeriveOpenHands();
     void CopyToDisplay();
+    // The display of the current step: the table copied, open hands, no live controls.
+    void Present();
+    // Keeps the local move just handled (the last of moves_) with the view before it.
+    void RememberDecision(std::int64_t multiplierBefore);
     std::uint64_t Fingerprint() const;
 
     GameLog log_;
@@ -90,11 +110,14 @@ private:
     std::unique_ptr<table::Forms> display_;
     std::vector<ReplayStep> steps_;
     std::vector<ReplayMove> moves_;
+    std::vector<LocalDecision> decisions_;
     std::size_t next_ = 0;  // the next record to run
     std::uint32_t tickBase_ = 0;
     int current_ = 0;
     bool ended_ = false;
     bool diverged_ = false;
+    // The table shows more than the log: an alternative's raised cards.
+    bool touched_ = false;
     // Revealed at the sheet: seat mask -> cards.
     std::vector<std::pair<std::uint8_t, std::vector<std::uint32_t>>> revealed_;
     std::array<std::uint32_t, 3> bottomCards_{};

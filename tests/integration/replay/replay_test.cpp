@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis_checks.h"
 #include "cards/auto_play.h"
 #include "client/client.h"
 #include "game/game_state.h"
@@ -200,6 +201,7 @@ TEST_P(ReplayGamesTest, EachStepShowsTheTableTheLiveGameShowed) {
     tw::platform::DiskGameLogFiles logFiles;
     const std::vector<std::string> logs = tw::records::ListGameLogs(logFiles, folder);
     ASSERT_EQ(logs.size(), static_cast<std::size_t>(kGames));
+    bool choiceClicked = false;
     for (const std::string &path : logs) {
         SCOPED_TRACE(path);
         const std::optional<tw::records::GameLog> log = tw::records::ReadGameLog(logFiles, path);
@@ -240,7 +242,14 @@ TEST_P(ReplayGamesTest, EachStepShowsTheTableTheLiveGameShowed) {
             expectStep(step);
         }
         EXPECT_TRUE(replay.Display().MainForm.Visible);
+        tw::testing::ExpectEveryLocalMoveAnalysed(replay);
+        if (!choiceClicked) {
+            choiceClicked = tw::testing::ExpectChoiceShownOnClick(*log, options);
+        }
     }
+    // Auto-play plays the normal bot: somewhere in two games the hard one
+    // would have played otherwise.
+    EXPECT_TRUE(choiceClicked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sittings, ReplayGamesTest,
