@@ -260,19 +260,24 @@ void ReplayWindow::ShowAnalysis(const records::MoveAnalysis &analysis) {
     const auto percent = [](double chance) {
         return QString::number(std::lround(chance * 100)) + QLatin1Char('%');
     };
-    QString text = analysis.Differs ? QString::fromStdString(analysis.ChoiceText)
-                                    : Text(texts::kReplaySameAsMade);
-    text += QLatin1Char('\n') + Text(texts::kReplayWinChance) + percent(analysis.WinBefore);
+    // The bot's play (or that it agrees) and the side's chance with it,
+    // then with the play made; the tip says which is which.
+    QString text =
+        analysis.Differs
+            ? QString::fromStdString(analysis.ChoiceText) + QLatin1Char('\n') +
+                  percent(analysis.WinBefore) + QStringLiteral("→") + percent(analysis.WinAfter)
+            : Text(texts::kReplaySameAsMade) + QLatin1Char(' ') + percent(analysis.WinBefore);
+    QString tip = Text(texts::kReplayChanceTip) + percent(analysis.WinBefore);
     if (analysis.Differs) {
-        text += QStringLiteral("→") + percent(analysis.WinAfter);
+        tip += Text(texts::kReplayChanceTipMine) + percent(analysis.WinAfter);
     }
     QTableWidgetItem *item = moves_->item(static_cast<int>(analysis.Move), 3);
     item->setText(text);
+    item->setToolTip(tip);
     if (analysis.Differs) {
         // Where the bot would have played otherwise: the moves worth a look.
         item->setForeground(QColor(0xFF, 0xCF, 0x4A));
     }
-    item->setToolTip(analysis.Differs ? QString::fromStdString(analysis.ChoiceText) : QString());
     progress_->setValue(progress_->value() + 1);
     if (progress_->value() >= progress_->maximum()) {
         progress_->hide();
@@ -318,7 +323,7 @@ void ReplayWindow::FitControls() {
     StyleReadout(*position_, words);
     StyleSlider(*slider_, buttonHeight);
     slider_->setMinimumWidth(buttonHeight * 2);
-    const int listWidth = std::clamp(width() / 4, 250, 480);
+    const int listWidth = std::clamp(width() / 4, 280, 480);
     side_->setFixedWidth(listWidth);
     StyleMoveList(*moves_, std::max(12, static_cast<int>(std::lround(barHeight * 0.34))));
     QHeaderView *header = moves_->horizontalHeader();
@@ -327,9 +332,9 @@ void ReplayWindow::FitControls() {
     header->setSectionResizeMode(1, QHeaderView::Stretch);
     header->setSectionResizeMode(2, QHeaderView::Fixed);
     header->setSectionResizeMode(3, QHeaderView::Fixed);
-    header->resizeSection(0, listWidth * 22 / 100);
-    header->resizeSection(2, listWidth * 13 / 100);
-    header->resizeSection(3, listWidth * 32 / 100);
+    header->resizeSection(0, listWidth * 21 / 100);
+    header->resizeSection(2, listWidth * 12 / 100);
+    header->resizeSection(3, listWidth * 36 / 100);
     StyleProgress(*progress_, std::max(12, static_cast<int>(std::lround(barHeight * 0.3))));
     // A long play (a plane with its wings) wraps onto a second line once
     // the columns have their widths.

@@ -144,7 +144,8 @@ inline constexpr const char *kReplayTimes = "×";
 // and the side's chance to win with its play and with the one made.
 inline constexpr const char *kReplayAdviceColumn = "电脑建议";
 inline constexpr const char *kReplaySameAsMade = "相同";
-inline constexpr const char *kReplayWinChance = "胜率 ";
+inline constexpr const char *kReplayChanceTip = "胜率：电脑的出法 ";
+inline constexpr const char *kReplayChanceTipMine = "，你的出法 ";
 inline constexpr const char *kReplayAnalysing = "分析中";
 // The play speeds, as the bar shows them.
 inline constexpr const char *kReplaySpeeds[4] = {"0.5x", "1x", "2x", "4x"};

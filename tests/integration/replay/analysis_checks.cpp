@@ -109,12 +109,11 @@ bool ExpectChoiceShownOnClick(const records::GameLog &log, const records::Replay
     for (const records::LocalDecision &decision : replay.LocalDecisions()) {
         const records::MoveAnalysis expected = records::AnalyseDecision(decision);
         const int row = static_cast<int>(decision.Move);
-        QString text = expected.Differs ? QString::fromStdString(expected.ChoiceText)
-                                        : QString::fromUtf8("相同");
-        text += QString::fromUtf8("\n胜率 ") + Percent(expected.WinBefore);
-        if (expected.Differs) {
-            text += QString::fromUtf8("→") + Percent(expected.WinAfter);
-        }
+        const QString text = expected.Differs
+                                 ? QString::fromStdString(expected.ChoiceText) + QLatin1Char('\n') +
+                                       Percent(expected.WinBefore) + QString::fromUtf8("→") +
+                                       Percent(expected.WinAfter)
+                                 : QString::fromUtf8("相同 ") + Percent(expected.WinBefore);
         EXPECT_EQ(list->item(row, 3)->text(), text) << "row " << row;
         if (clicked || !expected.Differs || expected.Choice.IsPass()) {
             continue;
