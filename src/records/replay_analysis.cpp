@@ -12,20 +12,18 @@ namespace tw::records {
 
 namespace {
 
-// The same cards read the same way, in any order.
+// The same play to a player: the same kind, the same ranks read, and wild
+// cards in the same places, whatever the suits.
 bool SamePlay(const bot::Play &a, const bot::Play &b) {
-    if (a.Kind != b.Kind || a.Cards.size() != b.Cards.size() || a.Ranks.size() != b.Ranks.size()) {
-        return false;
-    }
-    std::vector<std::pair<rules::CardCode, std::int16_t>> left;
-    std::vector<std::pair<rules::CardCode, std::int16_t>> right;
-    for (std::size_t k = 0; k < a.Cards.size() && k < a.Ranks.size(); ++k) {
-        left.emplace_back(a.Cards[k], a.Ranks[k]);
-        right.emplace_back(b.Cards[k], b.Ranks[k]);
-    }
-    std::sort(left.begin(), left.end());
-    std::sort(right.begin(), right.end());
-    return left == right;
+    const auto readings = [](const bot::Play &play) {
+        std::vector<std::pair<std::int16_t, bool>> read;
+        for (std::size_t k = 0; k < play.Cards.size() && k < play.Ranks.size(); ++k) {
+            read.emplace_back(play.Ranks[k], rules::IsWild(play.Cards[k]));
+        }
+        std::sort(read.begin(), read.end());
+        return read;
+    };
+    return a.Kind == b.Kind && readings(a) == readings(b);
 }
 
 // The same move of the same game always draws the same deals.

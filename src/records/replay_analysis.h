@@ -15,7 +15,7 @@ struct MoveAnalysis {
     std::size_t Move = 0;  // index into the replay's moves
     bot::Play Choice;      // the bot's play
     std::string ChoiceText;
-    bool Differs = false;  // the play made was another
+    bool Differs = false;  // the play made was another (suits aside)
     // The side's chance to win, 0..1: with the bot's play (the chance the
     // position held before the move) and after the play made.
     double WinBefore = 0;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "app/replay_window.h"
 #include "cards/rules/card.h"
@@ -45,13 +46,22 @@ std::vector<int> RaisedCards(records::Replay &replay) {
     return CardIds(raised);
 }
 
+std::multiset<std::pair<int, bool>> Readings(const bot::Play &play) {
+    std::multiset<std::pair<int, bool>> read;
+    for (std::size_t k = 0; k < play.Cards.size() && k < play.Ranks.size(); ++k) {
+        read.emplace(play.Ranks[k], rules::IsWild(play.Cards[k]));
+    }
+    return read;
+}
+
 QString Percent(double chance) {
     return QString::number(std::lround(chance * 100)) + QLatin1Char('%');
 }
 
 }  // namespace
 
-void ExpectEveryLocalMoveAnalysed(const records::Replay &replay) {
+std::vector<records::MoveAnalysis> ExpectEveryLocalMoveAnalysed(const records::Replay &replay) {
+    std::vector<records::MoveAnalysis> analyses;
     const auto &moves = replay.Moves();
     const auto &decisions = replay.LocalDecisions();
     std::size_t next = 0;
@@ -60,12 +70,16 @@ void ExpectEveryLocalMoveAnalysed(const records::Replay &replay) {
             continue;
         }
         SCOPED_TRACE("move " + std::to_string(m));
-        ASSERT_LT(next, decisions.size());
+        if (next >= decisions.size()) {
+            ADD_FAILURE() << "no view kept for the move";
+            return analyses;
+        }
         const records::LocalDecision &decision = decisions[next++];
         EXPECT_EQ(decision.Move, m);
         EXPECT_TRUE(bot::IsConsistent(decision.Before));
         EXPECT_EQ(decision.Made.IsPass(), moves[m].Passed);
-        const records::MoveAnalysis analysis = records::AnalyseDecision(decision);
+        const records::MoveAnalysis &analysis =
+            analyses.emplace_back(records::AnalyseDecision(decision));
         const std::vector<bot::Play> legal = bot::LegalPlays(decision.Before);
         EXPECT_NE(std::find(legal.begin(), legal.end(), analysis.Choice), legal.end());
         EXPECT_FALSE(analysis.ChoiceText.empty());
@@ -73,21 +87,20 @@ void ExpectEveryLocalMoveAnalysed(const records::Replay &replay) {
             EXPECT_GE(chance, 0.0);
             EXPECT_LE(chance, 1.0);
         }
+        // Suits aside: the same kind, ranks and wild cards.
         const bool same = analysis.Choice.Kind == decision.Made.Kind &&
-                          CardIds(analysis.Choice.Cards) == CardIds(decision.Made.Cards);
+                          Readings(analysis.Choice) == Readings(decision.Made);
+        EXPECT_EQ(analysis.Differs, !same);
         if (same) {
-            EXPECT_FALSE(analysis.Differs);
             EXPECT_EQ(analysis.WinBefore, analysis.WinAfter);
-        } else if (analysis.Choice.Ranks == decision.Made.Ranks) {
-            // The same cards by rank, other suits: the same play to a player.
-        } else {
-            EXPECT_TRUE(analysis.Differs);
         }
     }
     EXPECT_EQ(next, decisions.size());
+    return analyses;
 }
 
-bool ExpectChoiceShownOnClick(const records::GameLog &log, const records::ReplayOptions &options) {
+bool ExpectChoiceShownOnClick(const records::GameLog &log, const records::ReplayOptions &options,
+                              const std::vector<records::MoveAnalysis> &analyses) {
     records::ReplayOptions shown = options;
     shown.ShowHands = true;
     shown.HideLiveControls = true;
@@ -106,9 +119,12 @@ bool ExpectChoiceShownOnClick(const records::GameLog &log, const records::Replay
     // The thread reports each move as it is weighed.
     EXPECT_TRUE(QTest::qWaitFor([progress] { return progress->isHidden(); }, 240000));
     bool clicked = false;
-    for (const records::LocalDecision &decision : replay.LocalDecisions()) {
-        const records::MoveAnalysis expected = records::AnalyseDecision(decision);
-        const int row = static_cast<int>(decision.Move);
+    if (analyses.size() != replay.LocalDecisions().size()) {
+        ADD_FAILURE() << "the window's replay keeps other moves";
+        return false;
+    }
+    for (const records::MoveAnalysis &expected : analyses) {
+        const int row = static_cast<int>(expected.Move);
         const QString text = expected.Differs
                                  ? QString::fromStdString(expected.ChoiceText) + QLatin1Char('\n') +
                                        Percent(expected.WinBefore) + QString::fromUtf8("→") +
@@ -122,7 +138,7 @@ bool ExpectChoiceShownOnClick(const records::GameLog &log, const records::Replay
         list->scrollToItem(list->item(row, 3));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(row, 3)).center());
-        const int moveStep = replay.Moves()[decision.Move].Step;
+        const int moveStep = replay.Moves()[expected.Move].Step;
         EXPECT_EQ(replay.CurrentStep(), moveStep - 1);
         EXPECT_EQ(RaisedCards(replay), CardIds(expected.Choice.Cards));
         // The rest of the row goes back to the game as it was played.

@@ -242,9 +242,10 @@ TEST_P(ReplayGamesTest, EachStepShowsTheTableTheLiveGameShowed) {
             expectStep(step);
         }
         EXPECT_TRUE(replay.Display().MainForm.Visible);
-        tw::testing::ExpectEveryLocalMoveAnalysed(replay);
+        const std::vector<tw::records::MoveAnalysis> analyses =
+            tw::testing::ExpectEveryLocalMoveAnalysed(replay);
         if (!choiceClicked) {
-            choiceClicked = tw::testing::ExpectChoiceShownOnClick(*log, options);
+            choiceClicked = tw::testing::ExpectChoiceShownOnClick(*log, options, analyses);
         }
     }
     // Auto-play plays the normal bot: somewhere in two games the hard one
