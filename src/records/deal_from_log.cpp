@@ -2,6 +2,7 @@
 #include "records/deal_from_log.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <exception>
 
@@ -21,16 +22,7 @@ constexpr std::size_t kHandSize = 17;
 
 // 0..2 for a single seat's mask, else -1.
 int SeatOfMask(std::uint8_t mask) {
-    switch (mask) {
-        case 1:
-            return 0;
-        case 2:
-            return 1;
-        case 4:
-            return 2;
-        default:
-            return -1;
-    }
+    return mask != 0 && mask <= 4 && std::has_single_bit(mask) ? std::countr_zero(mask) : -1;
 }
 
 struct Reading {
