@@ -23,6 +23,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/practice_offer.h"
 #include "app/replay_analyst.h"
 #include "app/replay_bar.h"
 #include "client/client.h"
@@ -59,12 +60,14 @@ QString Clock(std::uint32_t milliseconds) {
 // Owns the replay and the clock of a window opened by OpenReplayWindow.
 class OwnedReplayWindow final : public QWidget {
 public:
-    explicit OwnedReplayWindow(std::unique_ptr<records::Replay> replay, double ratio)
+    OwnedReplayWindow(std::unique_ptr<records::Replay> replay, double ratio,
+                      const std::string &path)
         : replay_(std::move(replay)) {
         setAttribute(Qt::WA_DeleteOnClose);
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         window_ = new ReplayWindow(*replay_, clock_, ratio);
+        window_->OfferPractice(path, DefaultPracticeSetup());
         layout->addWidget(window_);
         setWindowTitle(window_->windowTitle());
         setMinimumSize(kSmallestWindow);
@@ -227,6 +230,17 @@ ReplayWindow::ReplayWindow(records::Replay &replay, platform::Clock &clock, doub
 
 ReplayWindow::~ReplayWindow() = default;
 
+void ReplayWindow::OfferPractice(const std::string &logPath, PracticeSetup setup) {
+    practice_ =
+        new PracticeOffer(this, QString::fromStdString(logPath),
+                          QString::fromStdString(replay_.Log().Header.LoginId), std::move(setup));
+    again_ = new ArtButton(QString::fromUtf8("再来一局"), platform::qt::art::colour::kGreen, bar_);
+    again_->setObjectName("PracticeButton");
+    bar_->layout()->addWidget(again_);
+    connect(again_, &ArtButton::clicked, practice_, &PracticeOffer::Ask);
+    FitControls();
+}
+
 void ReplayWindow::FillMoveList() {
     const auto &moves = replay_.Moves();
     moves_->setRowCount(static_cast<int>(moves.size()));
@@ -314,6 +328,9 @@ void ReplayWindow::FitControls() {
     }
     for (ArtButton *speed : speedButtons_) {
         speed->setFixedSize(static_cast<int>(buttonHeight * 1.5), buttonHeight);
+    }
+    if (again_ != nullptr) {
+        again_->setFixedSize(buttonHeight * 3, buttonHeight);
     }
     StyleReadout(*position_, words);
     StyleSlider(*slider_, buttonHeight);
@@ -553,7 +570,7 @@ bool OpenReplayWindow(const std::string &path) {
     auto replay = std::make_unique<records::Replay>(std::move(*log), std::move(options));
     QScreen *screen = QGuiApplication::primaryScreen();
     const double ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
-    auto *window = new OwnedReplayWindow(std::move(replay), ratio);
+    auto *window = new OwnedReplayWindow(std::move(replay), ratio, path);
     // As the live table fills the screen, the replay opens over the
     // screen's whole room: maximised where a window manager fits it and its
     // frame to the room, and of the room's size where none does.
