@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,7 +32,14 @@ QString Text(const char *utf8) {
 // A child that outlives this process would be an orphan nobody ends: the
 // kernel sends it SIGTERM when this process goes.
 void EndWithParent(QProcess &process) {
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The parent went before the wish was made.
+        if (::getppid() != parent) {
+            ::_exit(1);
+        }
+    });
 }
 
 // Ends a process politely, then for sure.
@@ -176,8 +184,15 @@ void PracticeLauncher::StartHall() {
     hall_->setProcessEnvironment(environment);
     hall_->setProcessChannelMode(QProcess::ForwardedChannels);
     EndWithParent(*hall_);
-    // The table goes with its hall.
-    connect(hall_, &QProcess::finished, this, [this] { End(server_, kServerEndMilliseconds); });
+    // The table goes with its hall. A hall that refuses to start (a login
+    // id it cannot pass on, say) says why on standard error, and the
+    // player hears that it did.
+    connect(hall_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        End(server_, kServerEndMilliseconds);
+        if (status != QProcess::NormalExit || code != 0) {
+            report_(Text("练习桌的游戏大厅意外结束了（退出码 ") + QString::number(code) + ")");
+        }
+    });
     hall_->start();
     if (!hall_->waitForStarted()) {
         Fail(Text("练习桌的游戏大厅启动不了：") + hall_->errorString());

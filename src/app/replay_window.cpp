@@ -234,9 +234,15 @@ void ReplayWindow::OfferPractice(const std::string &logPath, PracticeSetup setup
     practice_ =
         new PracticeOffer(this, QString::fromStdString(logPath),
                           QString::fromStdString(replay_.Log().Header.LoginId), std::move(setup));
-    again_ = new ArtButton(QString::fromUtf8("再来一局"), platform::qt::art::colour::kGreen, bar_);
+    // At the foot of the move list, on the bar's wood: the bar itself has
+    // no room to spare in a small window.
+    auto *strip = new WoodStrip(side_);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(6, 6, 6, 4);
+    again_ = new ArtButton(QString::fromUtf8("再来一局"), platform::qt::art::colour::kGreen, strip);
     again_->setObjectName("PracticeButton");
-    bar_->layout()->addWidget(again_);
+    row->addWidget(again_);
+    side_->layout()->addWidget(strip);
     connect(again_, &ArtButton::clicked, practice_, &PracticeOffer::Ask);
     FitControls();
 }
@@ -329,14 +335,14 @@ void ReplayWindow::FitControls() {
     for (ArtButton *speed : speedButtons_) {
         speed->setFixedSize(static_cast<int>(buttonHeight * 1.5), buttonHeight);
     }
-    if (again_ != nullptr) {
-        again_->setFixedSize(buttonHeight * 3, buttonHeight);
-    }
     StyleReadout(*position_, words);
     StyleSlider(*slider_, buttonHeight);
     slider_->setMinimumWidth(buttonHeight * 2);
     const int listWidth = std::clamp(width() / 4, 250, 480);
     side_->setFixedWidth(listWidth);
+    if (again_ != nullptr) {
+        again_->setFixedSize(std::min(buttonHeight * 4, listWidth - 12), buttonHeight);
+    }
     StyleMoveList(*moves_, std::max(12, static_cast<int>(std::lround(barHeight * 0.34))));
     QHeaderView *header = moves_->horizontalHeader();
     header->setStretchLastSection(false);

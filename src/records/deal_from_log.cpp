@@ -139,7 +139,8 @@ void ReadAfterDeal(const protocol::Packet &packet, Reading &reading) {
             if (seat >= 0) {
                 auto &played = reading.Played[static_cast<std::size_t>(seat)];
                 played.insert(played.end(), report.Cards.begin(),
-                              report.Cards.begin() + std::min<std::size_t>(report.Count, 20));
+                              report.Cards.begin() +
+                                  std::min<std::size_t>(report.Count, report.Cards.size()));
             }
             break;
         }
