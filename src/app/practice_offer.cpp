@@ -1,9 +1,11 @@
 // The level question and the reports of a practice table.
 #include "app/practice_offer.h"
 
+#include <QFont>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QWidget>
+#include <algorithm>
 
 namespace tw::app {
 
@@ -27,6 +29,10 @@ void PracticeOffer::Ask() {
     auto *dialog = new QInputDialog(window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(Text("再来一局"));
+    // Words that grow with the window, as the bar's do.
+    QFont words = dialog->font();
+    words.setPixelSize(std::max(13, window_->height() / 50));
+    dialog->setFont(words);
     dialog->setLabelText(Text("用这一局的牌再打一次。对手机器人的水平："));
     QStringList captions;
     for (const PracticeLevel &level : kPracticeLevels) {
