@@ -132,10 +132,12 @@ bool PracticeLauncher::Start(const QString &logPath, const QString &loginId,
             Fail(Text("练习桌的服务器停了。"));
         }
     });
-    listenGuard_ = new QTimer(this);
-    listenGuard_->setSingleShot(true);
-    connect(listenGuard_, &QTimer::timeout, this,
-            [this] { Fail(Text("练习桌的服务器迟迟没有开张。")); });
+    if (listenGuard_ == nullptr) {
+        listenGuard_ = new QTimer(this);
+        listenGuard_->setSingleShot(true);
+        connect(listenGuard_, &QTimer::timeout, this,
+                [this] { Fail(Text("练习桌的服务器迟迟没有开张。")); });
+    }
     server_->start();
     if (!server_->waitForStarted()) {
         Fail(Text("练习桌的服务器启动不了：") + server_->errorString());
