@@ -23,6 +23,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/practice_offer.h"
 #include "app/replay_analyst.h"
 #include "app/replay_bar.h"
 #include "client/client.h"
@@ -59,12 +60,14 @@ QString Clock(std::uint32_t milliseconds) {
 // Owns the replay and the clock of a window opened by OpenReplayWindow.
 class OwnedReplayWindow final : public QWidget {
 public:
-    explicit OwnedReplayWindow(std::unique_ptr<records::Replay> replay, double ratio)
+    OwnedReplayWindow(std::unique_ptr<records::Replay> replay, double ratio,
+                      const std::string &path)
         : replay_(std::move(replay)) {
         setAttribute(Qt::WA_DeleteOnClose);
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         window_ = new ReplayWindow(*replay_, clock_, ratio);
+        window_->OfferPractice(path, DefaultPracticeSetup());
         layout->addWidget(window_);
         setWindowTitle(window_->windowTitle());
         setMinimumSize(kSmallestWindow);
@@ -227,6 +230,23 @@ ReplayWindow::ReplayWindow(records::Replay &replay, platform::Clock &clock, doub
 
 ReplayWindow::~ReplayWindow() = default;
 
+void ReplayWindow::OfferPractice(const std::string &logPath, PracticeSetup setup) {
+    practice_ =
+        new PracticeOffer(this, QString::fromStdString(logPath),
+                          QString::fromStdString(replay_.Log().Header.LoginId), std::move(setup));
+    // At the foot of the move list, on the bar's wood: the bar itself has
+    // no room to spare in a small window.
+    auto *strip = new WoodStrip(side_);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(6, 6, 6, 4);
+    again_ = new ArtButton(QString::fromUtf8("再来一局"), platform::qt::art::colour::kGreen, strip);
+    again_->setObjectName("PracticeButton");
+    row->addWidget(again_);
+    side_->layout()->addWidget(strip);
+    connect(again_, &ArtButton::clicked, practice_, &PracticeOffer::Ask);
+    FitControls();
+}
+
 void ReplayWindow::FillMoveList() {
     const auto &moves = replay_.Moves();
     moves_->setRowCount(static_cast<int>(moves.size()));
@@ -325,6 +345,9 @@ void ReplayWindow::FitControls() {
     slider_->setMinimumWidth(buttonHeight * 2);
     const int listWidth = std::clamp(width() / 4, 280, 480);
     side_->setFixedWidth(listWidth);
+    if (again_ != nullptr) {
+        again_->setFixedSize(std::min(buttonHeight * 4, listWidth - 12), buttonHeight);
+    }
     StyleMoveList(*moves_, std::max(12, static_cast<int>(std::lround(barHeight * 0.34))));
     QHeaderView *header = moves_->horizontalHeader();
     header->setStretchLastSection(false);
@@ -558,7 +581,7 @@ bool OpenReplayWindow(const std::string &path) {
     auto replay = std::make_unique<records::Replay>(std::move(*log), std::move(options));
     QScreen *screen = QGuiApplication::primaryScreen();
     const double ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
-    auto *window = new OwnedReplayWindow(std::move(replay), ratio);
+    auto *window = new OwnedReplayWindow(std::move(replay), ratio, path);
     // As the live table fills the screen, the replay opens over the
     // screen's whole room: maximised where a window manager fits it and its
     // frame to the room, and of the room's size where none does.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/practice_launcher.h"
 #include "platform/clock.h"
 #include "platform/qt/art/picture_art.h"
 #include "platform/qt/form_view.h"
@@ -29,6 +30,7 @@ namespace tw::app {
 
 class ArtButton;
 class FrameCanvas;
+class PracticeOffer;
 class ReplayAnalyst;
 class WoodStrip;
 
@@ -42,6 +44,12 @@ public:
     // Shows the step and brings every control up to date with it; a play
     // under way goes on from there.
     void ShowStep(int step);
+
+    // Adds "再来一局" to the bar: a practice table on the deal of the log
+    // at the path.
+    void OfferPractice(const std::string &logPath, PracticeSetup setup);
+    // The offer once made, else null.
+    const PracticeOffer *Practice() const { return practice_; }
 
     // The play speeds, slowest first.
     static constexpr std::array<double, 4> kSpeeds = {0.5, 1.0, 2.0, 4.0};
@@ -105,6 +113,8 @@ private:
     double playAt_ = 0;
     platform::Milliseconds playClock_{0};
     bool updating_ = false;
+    ArtButton *again_ = nullptr;
+    PracticeOffer *practice_ = nullptr;
     // Per move: its analysis once weighed (local moves only).
     std::vector<std::optional<records::MoveAnalysis>> analyses_;
     // Last, so that its thread stops before anything it reports to goes.

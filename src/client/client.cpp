@@ -70,7 +70,8 @@ Client::~Client() {
 }
 
 std::string Client::RecordsPath() const {
-    return services.desktop.StateFolder() + "/info.lz";
+    // A practice table's records never replace the player's own table's file.
+    return services.desktop.StateFolder() + (records.Practice ? "/practice-info.lz" : "/info.lz");
 }
 
 }  // namespace tw

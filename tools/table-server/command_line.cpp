@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include "records/deal_from_log.h"
+
 namespace tw::server {
 namespace {
 
@@ -33,6 +35,34 @@ bool IsPrintableAscii(const QString &text) {
         }
     }
     return true;
+}
+
+// The log's deal as the table deals it, its seat for the first person and its
+// landlord stage, kicks and wild cards for every game of the run.
+std::string DealFromLog(const QString &path, ServerOptions &options) {
+    auto read = records::DealFromLogFile(path.toStdString());
+    if (auto *error = std::get_if<std::string>(&read)) {
+        return "cannot deal from " + path.toStdString() + ": " + *error;
+    }
+    const records::LoggedDeal &logged = std::get<records::LoggedDeal>(read);
+    DealtCards dealt;
+    dealt.Hands = logged.Hands;
+    dealt.Bottom = logged.Bottom;
+    dealt.WildCard = logged.WildCard;
+    dealt.WildCards = logged.WildCards;
+    dealt.FirstSeat = logged.FirstSeat;
+    options.FirstDeal = std::move(dealt);
+    options.PersonSeat = logged.PlayerSeat;
+    options.Game.Stage = logged.PointsBidding ? LandlordStage::Points : LandlordStage::Call;
+    options.Game.Kicks = logged.Kicks;
+    if (logged.BaseScore && *logged.BaseScore > 0) {
+        options.Game.CallBaseScore = *logged.BaseScore;
+    }
+    options.Deal.Wild = !logged.WildCards.empty();
+    if (options.Deal.Wild) {
+        options.Deal.WildCount = static_cast<int>(logged.WildCards.size());
+    }
+    return {};
 }
 
 }  // namespace
@@ -101,6 +131,12 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
         "With --simulate: the levels of the three players, who move one seat on after every "
         "game (default: all three at --bot-level).",
         "level,level,level");
+    const QCommandLineOption dealFrom(
+        "deal-from",
+        "Deal the first game as the game log dealt it, with its landlord stage, kicks, wild "
+        "cards and base score, the first person in the logged seat.",
+        "log");
+    parser.addOption(dealFrom);
     parser.addOptions({port,       seed,    stage,       wild,       wildCount,       turnTime,
                        idleLimit,  kicks,   baseScore,   botDelay,   botFill,         firstPane,
                        secondPane, secret,  refuseLogin, dropSeatAt, refuseReconnect, malformedAt,
@@ -262,6 +298,14 @@ std::variant<ServerOptions, std::string> ParseCommandLine(const QStringList &arg
     }
     if (options.SeatLevels && options.SimulateGames == 0) {
         return "--seat-levels goes with --simulate";
+    }
+    if (parser.isSet(dealFrom)) {
+        if (options.SimulateGames > 0) {
+            return "--deal-from does not go with --simulate";
+        }
+        if (std::string error = DealFromLog(parser.value(dealFrom), options); !error.empty()) {
+            return error;
+        }
     }
     return options;
 }

@@ -91,6 +91,12 @@ struct ServerOptions {
     bool RefuseReconnect = false;
     Moment MalformedAt = Moment::None;
 
+    // --deal-from: the first game of the first table deals these cards, the
+    // first person to sit down takes PersonSeat; later games and redeals are
+    // dealt fresh from the seed.
+    std::optional<DealtCards> FirstDeal;
+    int PersonSeat = 0;
+
     // How well every table's bots play.
     bot::Level BotLevel = bot::Level::Normal;
 

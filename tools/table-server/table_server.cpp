@@ -63,6 +63,7 @@ TableServer::TableServer(ServerOptions options, std::unique_ptr<AccountStore> ac
       accounts_(std::move(accounts)),
       log_(std::move(log)),
       deals_(options_.Seed.value_or(0)),
+      firstDeal_(options_.FirstDeal),
       tags_(options_.Seed.value_or(0) ^ 0x5A17u) {
     clock_.start();
     connect(&listener_, &QTcpServer::newConnection, this, &TableServer::OnNewConnection);
@@ -512,9 +513,10 @@ void TableServer::SeatPerson(Connection *connection, const std::string &loginId)
         });
         Note("table " + std::to_string(table->Id) + " opened");
     }
-    int seatIndex = 0;
+    // The first person sits where the logged deal (--deal-from) had its player.
+    int seatIndex = options_.PersonSeat;
     while (table->Seats[static_cast<std::size_t>(seatIndex)].Who != Occupant::Empty) {
-        ++seatIndex;
+        seatIndex = (seatIndex + 1) % 3;
     }
     Seat &seat = table->Seats[static_cast<std::size_t>(seatIndex)];
     seat = Seat{};
@@ -639,9 +641,12 @@ void TableServer::StartGame(Table &table) {
     table.LoggedPrompt = 0;
     table.LandlordLogged = false;
     table.BotChatted = false;
-    table.Game->Start(DealGame(deals_, options_.Deal), accounts, table.GamesPlayed);
+    const bool logged = firstDeal_.has_value();
+    table.Game->Start(logged ? *firstDeal_ : DealGame(deals_, options_.Deal), accounts,
+                      table.GamesPlayed);
+    firstDeal_.reset();
     Note("table " + std::to_string(table.Id) + " game " + std::to_string(table.GamesPlayed) +
-         ": dealt");
+         (logged ? ": dealt as logged" : ": dealt"));
     Schedule(table);
 }
 

@@ -116,6 +116,8 @@ private:
     platform::GbkCodec gbk_;
     QTcpServer listener_;
     DealRandom deals_;
+    // The logged deal (--deal-from) until the first game has dealt it.
+    std::optional<DealtCards> firstDeal_;
     std::mt19937 tags_;
     QElapsedTimer clock_;
     std::map<const QTcpSocket *, std::unique_ptr<Connection>> connections_;
