@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace tw::app {
 
@@ -42,16 +45,38 @@ void EndWithParent(QProcess &process) {
     });
 }
 
-// Ends a process politely, then for sure.
-void End(QProcess *process, int milliseconds) {
-    if (process == nullptr || process->state() == QProcess::NotRunning) {
+// Takes a process from the launcher, which may go before it ends: the
+// application owns it from now on, and nothing of the launcher hears from it.
+QPointer<QProcess> Adopt(QProcess *process) {
+    if (process != nullptr) {
+        process->disconnect();
+        process->setParent(QCoreApplication::instance());
+    }
+    return process;
+}
+
+// Ends an adopted process politely, then for sure, without waiting for it:
+// the window that closes and the table beside it go on at once. The process
+// object goes once the process has ended, and `then` runs at that moment
+// (at once when there is no process), unless the application is ending
+// itself: its objects end their processes as they go.
+void Retire(const QPointer<QProcess> &process, int grace, const std::function<void()> &then) {
+    if (process.isNull() || process->state() == QProcess::NotRunning) {
+        if (process) {
+            process->deleteLater();
+        }
+        then();
         return;
     }
-    process->terminate();
-    if (!process->waitForFinished(milliseconds)) {
-        process->kill();
-        process->waitForFinished(milliseconds);
-    }
+    QProcess *running = process.data();
+    QObject::connect(running, &QProcess::finished, running, [running, then] {
+        running->deleteLater();
+        if (!QCoreApplication::closingDown()) {
+            then();
+        }
+    });
+    QTimer::singleShot(grace, running, [running] { running->kill(); });
+    running->terminate();
 }
 
 // The first line the server wrote on standard error (its reason to stop).
@@ -190,7 +215,7 @@ void PracticeLauncher::StartHall() {
     // id it cannot pass on, say) says why on standard error, and the
     // player hears that it did.
     connect(hall_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        End(server_, kServerEndMilliseconds);
+        Retire(Adopt(std::exchange(server_, nullptr)), kServerEndMilliseconds, [] {});
         if (status != QProcess::NormalExit || code != 0) {
             report_(Text("练习桌的游戏大厅意外结束了（退出码 ") + QString::number(code) + ")");
         }
@@ -210,15 +235,15 @@ void PracticeLauncher::EndAll() {
     if (listenGuard_ != nullptr) {
         listenGuard_->stop();
     }
-    // Each ends before it goes, so that no signal of it comes afterwards.
-    for (QProcess **process : {&hall_, &server_}) {
-        if (*process != nullptr) {
-            (*process)->disconnect(this);
-            End(*process, *process == hall_ ? kHallEndMilliseconds : kServerEndMilliseconds);
-            (*process)->deleteLater();
-            *process = nullptr;
-        }
-    }
+    // The hall first: it asks its client to leave the table; then the
+    // server, which would otherwise wait for the client's seat in vain.
+    // The hall and its client keep their runtime folder until they are
+    // gone: it goes with the server, last.
+    std::shared_ptr<QTemporaryDir> runtime(std::move(runtime_));
+    const QPointer<QProcess> server = Adopt(std::exchange(server_, nullptr));
+    const QPointer<QProcess> hall = Adopt(std::exchange(hall_, nullptr));
+    Retire(hall, kHallEndMilliseconds,
+           [server, runtime] { Retire(server, kServerEndMilliseconds, [runtime] {}); });
 }
 
 }  // namespace tw::app

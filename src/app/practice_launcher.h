@@ -45,7 +45,8 @@ public:
     using Report = std::function<void(const QString &problem)>;
 
     PracticeLauncher(PracticeSetup setup, Report report, QObject *parent = nullptr);
-    // Ends the hall (which asks its client to leave) and then the server.
+    // Ends the hall (which asks its client to leave) and then the server,
+    // without waiting for them.
     ~PracticeLauncher() override;
 
     // Starts the server on the log's deal, then the hall once it listens.

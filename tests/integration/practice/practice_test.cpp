@@ -226,9 +226,13 @@ TEST_F(PracticeTest, TheButtonDealsTheLoggedGameAgainAndPlaysItToTheSheet) {
     const quint16 port = launcher.Port().value_or(0);
     ASSERT_NE(port, 0);
     window.reset();
-    QTcpSocket probe;
-    probe.connectToHost("127.0.0.1", port);
-    EXPECT_FALSE(probe.waitForConnected(2000));
+    EXPECT_TRUE(tw::testing::RunUntil(
+        [port] {
+            QTcpSocket probe;
+            probe.connectToHost("127.0.0.1", port);
+            return !probe.waitForConnected(2000);
+        },
+        kQuietGuard));
 }
 
 TEST_F(PracticeTest, AMissingServerProgramIsToldPlainly) {
