@@ -201,6 +201,8 @@ void StatisticsWindow::AskReset() {
     question->setAttribute(Qt::WA_DeleteOnClose);
     question_ = question;
     connect(question, &QMessageBox::finished, this, [this](int answer) {
+        // The box goes later, with the events; the question is over now.
+        question_ = nullptr;
         if (answer != QMessageBox::Yes) {
             return;
         }
