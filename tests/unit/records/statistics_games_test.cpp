@@ -10,19 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "bots.h"
-#include "deck.h"
 #include "game/table_lifecycle.h"
 #include "records/statistics_figures.h"
+#include "seeded_server_game.h"
 #include "stage_fixture.h"
-#include "table_game.h"
 
 namespace tw::testing {
 namespace {
 
-// A game takes far fewer moves; more means it is stuck.
-constexpr int kMovesPerGame = 400;
-constexpr int kRedealsPerGame = 20;
 // The client's login id on kTenFields.
 constexpr const char *kPlayer = "user1";
 constexpr platform::Milliseconds kTick{50};
@@ -66,47 +61,20 @@ protected:
         client->game.seats.Hands[0].SeatBit = server::SeatMask(game.localSeat);
         client->records.Practice = game.practice;
 
-        server::GameRules rules;
-        rules.Stage = game.stage;
-        server::DealRules dealRules;
-        dealRules.Wild = game.wildCount > 0;
-        dealRules.WildCount = game.wildCount;
-        server::TableGame table(
-            rules,
-            [this, &game](int seat, const protocol::Packet &packet) {
-                if (seat == game.localSeat) {
-                    inbox_.push_back(packet);
-                }
-            },
-            [](const std::string &) {});
-        server::DealRandom random(game.seed);
-        std::array<server::SeatAccount, 3> accounts;
-        accounts.fill({50000, 0});
-
+        SeededServerGame server(
+            {game.seed, game.localSeat, game.stage, game.wildCount},
+            [this](const protocol::Packet &packet) { inbox_.push_back(packet); });
         // The client's clock when it reads the first deal: one packet per
         // tick, the deal first.
         platform::Milliseconds dealt{-1};
-        for (int deal = 0; deal < kRedealsPerGame; ++deal) {
-            table.Start(server::DealGame(random, dealRules), accounts, 1);
-            if (dealt.count() < 0) {
-                dealt = clock.Now() + kTick;
-            }
-            Flush();
-            for (int moves = 0;
-                 table.Pending().Kind != server::PromptKind::None && moves < kMovesPerGame;
-                 ++moves) {
-                const int seat = table.Pending().Seat;
-                if (!table.Handle(seat, server::BotMove(table, seat, bot::Level::Easy))) {
-                    table.Handle(seat, table.DefaultMove(seat));
-                }
-                Flush();
-            }
-            if (table.CurrentPhase() != server::Phase::Redeal) {
-                break;
-            }
-        }
-        EXPECT_EQ(table.CurrentPhase(), server::Phase::Over);
-
+        server.Play([](const server::DealtCards &) {},
+                    [this, &dealt](int) {
+                        if (dealt.count() < 0) {
+                            dealt = clock.Now() + kTick;
+                        }
+                        Flush();
+                    });
+        const server::TableGame &table = server.Table();
         const server::GameOutcome &outcome = table.Outcome();
         ServerTruth truth;
         truth.landlord = outcome.Landlord == game.localSeat;
