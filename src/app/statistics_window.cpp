@@ -51,11 +51,7 @@ QString RoleText(const records::RoleFigures &role) {
     const QString rateText =
         rate ? Text(texts::kStatisticsRate).arg(QString::number(*rate, 'f', 1)).arg(role.Games)
              : Text(texts::kStatisticsNoRate);
-    return Text(texts::kStatisticsRole)
-        .arg(role.Games)
-        .arg(role.Wins)
-        .arg(role.Losses)
-        .arg(rateText);
+    return Text(texts::kStatisticsRole).arg(role.Wins).arg(role.Losses).arg(rateText);
 }
 
 QLabel *PlainLabel(QWidget *parent, const char *style) {

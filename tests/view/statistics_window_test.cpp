@@ -83,10 +83,8 @@ TEST_F(StatisticsWindowTest, ShowsTheFiguresAndAsksBeforeAResetOfThatPlayer) {
 
     const auto text = [](const char *utf8) { return QString::fromUtf8(utf8); };
     EXPECT_EQ(ValueOf(window, texts::kStatisticsGames), text("3 局"));
-    EXPECT_EQ(ValueOf(window, texts::kStatisticsLandlord),
-              text("1 局，胜 1 负 0，胜率 100.0%（1 局）"));
-    EXPECT_EQ(ValueOf(window, texts::kStatisticsFarmer),
-              text("2 局，胜 1 负 1，胜率 50.0%（2 局）"));
+    EXPECT_EQ(ValueOf(window, texts::kStatisticsLandlord), text("胜 1 负 0，胜率 100.0%（1 局）"));
+    EXPECT_EQ(ValueOf(window, texts::kStatisticsFarmer), text("胜 1 负 1，胜率 50.0%（2 局）"));
     EXPECT_EQ(ValueOf(window, texts::kStatisticsGoldWon), text("+150"));
     EXPECT_EQ(ValueOf(window, texts::kStatisticsGoldLost), text("-60"));
     EXPECT_EQ(ValueOf(window, texts::kStatisticsGoldNet), text("+90"));
