@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "app/replay_bar.h"
@@ -34,6 +35,11 @@ constexpr int kSmallestWidth = 900;
 constexpr int kSmallestHeight = 640;
 constexpr int kMostWidth = 1280;
 constexpr int kMostHeight = 860;
+// The words' pixel size per pixel of the window's height, and its bounds:
+// 14 at 1024 x 768, some 19 on a 1920 x 1080 screen.
+constexpr double kWordShare = 0.022;
+constexpr double kSmallestWords = 14;
+constexpr double kLargestWords = 24;
 // The figures' lines: games, two roles, gold won, lost and net, streaks,
 // bombs, springs, kicks, the length of a game.
 constexpr std::size_t kFigureLines = 11;
@@ -69,12 +75,10 @@ StatisticsWindow::StatisticsWindow(platform::StatisticsStore &store, std::string
     : QWidget(parent, Qt::Window), store_(store), loginId_(std::move(loginId)) {
     setWindowTitle(Text(texts::kStatisticsTitle));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(art::ArtFont(15, false));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(18, 14, 18, 0);
     player_ = PlainLabel(this, kNameStyle);
-    player_->setFont(art::ArtFont(18, true));
     column->addWidget(player_);
     notice_ = PlainLabel(this, kNoticeStyle);
     notice_->setText(Text(texts::kStatisticsUnreadable));
@@ -88,7 +92,6 @@ StatisticsWindow::StatisticsWindow(platform::StatisticsStore &store, std::string
     grid_->setVerticalSpacing(8);
     for (std::size_t i = 0; i < kFigureLines; ++i) {
         FigureLine line{PlainLabel(this, kNameStyle), PlainLabel(this, kValueStyle)};
-        line.Value->setWordWrap(true);
         grid_->addWidget(line.Name, static_cast<int>(i), 0, Qt::AlignLeft | Qt::AlignTop);
         grid_->addWidget(line.Value, static_cast<int>(i), 1, Qt::AlignLeft | Qt::AlignTop);
         lines_.push_back(line);
@@ -111,7 +114,8 @@ StatisticsWindow::StatisticsWindow(platform::StatisticsStore &store, std::string
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 10, 12, 8);
     reset_ = new ArtButton(Text(texts::kStatisticsReset), art::colour::kRed, bar);
-    auto *close = new ArtButton(Text(texts::kStatisticsClose), art::colour::kPurple, bar);
+    close_ = new ArtButton(Text(texts::kStatisticsClose), art::colour::kPurple, bar);
+    ArtButton *close = close_;
     row->addWidget(reset_);
     row->addStretch(1);
     row->addWidget(close);
@@ -218,6 +222,24 @@ void StatisticsWindow::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), kDialogBody);
     art::DrawGoldFrame(painter, QRectF(rect()));
+}
+
+void StatisticsWindow::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    const double words = std::clamp(height() * kWordShare, kSmallestWords, kLargestWords);
+    // The labels' style sheets keep them from taking the window's font.
+    const QFont font = art::ArtFont(words, false);
+    for (const FigureLine &line : lines_) {
+        line.Name->setFont(font);
+        line.Value->setFont(font);
+    }
+    notice_->setFont(font);
+    practice_->setFont(font);
+    player_->setFont(art::ArtFont(words * 1.2, true));
+    grid_->setVerticalSpacing(static_cast<int>(words * 0.8));
+    const QSize button(static_cast<int>(words * 6), static_cast<int>(words * 2.2));
+    reset_->setFixedSize(button);
+    close_->setFixedSize(button);
 }
 
 void StatisticsWindow::showEvent(QShowEvent *event) {

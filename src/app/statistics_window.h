@@ -45,6 +45,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -62,6 +63,7 @@ private:
     RateChart *rates_;
     QLabel *practice_;
     ArtButton *reset_;
+    ArtButton *close_;
     QPointer<QMessageBox> question_;
 };
 
