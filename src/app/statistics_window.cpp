@@ -210,6 +210,7 @@ void StatisticsWindow::AskReset() {
             auto *failed =
                 new QMessageBox(QMessageBox::Warning, Text(texts::kStatisticsReset),
                                 Text(texts::kStatisticsResetFailed), QMessageBox::Ok, this);
+            failed->setTextFormat(Qt::PlainText);
             failed->setAttribute(Qt::WA_DeleteOnClose);
             failed->open();
         }

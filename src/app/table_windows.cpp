@@ -66,6 +66,11 @@ QtServices::QtServices()
                      ShowStatisticsWindow(statisticsWindow, statistics, loginId);
                  }) {
     desktop.AddCleanup([this] { windows.StopAll(); });
+    statistics.SetOnGameAdded([this] {
+        if (statisticsWindow) {
+            statisticsWindow->Refresh();
+        }
+    });
 }
 
 QtServices::~QtServices() {

@@ -43,9 +43,10 @@ constexpr const char *kSelect =
     " FROM games WHERE login_id = ? ORDER BY id";
 constexpr const char *kDelete = "DELETE FROM games WHERE login_id = ?";
 
-// Another client of the same user writing at the same moment holds the file
-// this long at most; a lock held longer is a fault to report.
-constexpr const char *kConnectOptions = "QSQLITE_BUSY_TIMEOUT=2000";
+// Only one client of a user runs at a time, so a lock on the file is another
+// program's (a look with the sqlite3 shell): it may hold the table still
+// this long after a sheet before the game is reported as not stored.
+constexpr const char *kConnectOptions = "QSQLITE_BUSY_TIMEOUT=500";
 
 // Login ids are kept as their bytes: whatever they are, two ids never share
 // rows.
@@ -178,6 +179,9 @@ bool QtStatisticsStore::AddGame(const GameResult &game) {
         const QString why = database_.lastError().text();
         database_.rollback();
         return Fail(why);
+    }
+    if (onGameAdded_) {
+        onGameAdded_();
     }
     return true;
 }

@@ -35,6 +35,11 @@ public:
     bool CanShowWindow() const override { return static_cast<bool>(opener_); }
     void ShowWindow(const std::string &loginId) override;
 
+    // Called after each game that reached the file (an open window shows it).
+    void SetOnGameAdded(std::function<void()> onGameAdded) {
+        onGameAdded_ = std::move(onGameAdded);
+    }
+
     // Why the last call failed; empty after a call that worked.
     const std::string &LastError() const { return error_; }
 
@@ -46,6 +51,7 @@ private:
 
     PathSource path_;
     Opener opener_;
+    std::function<void()> onGameAdded_;
     QString connectionName_;
     QSqlDatabase database_;
     std::string error_;
