@@ -246,9 +246,15 @@ int main(int argc, char *argv[]) {
     tw::app::QtServices services;
     TimedClock clock(services.clock);
     tw::platform::Services wrapped = services.For(tw::net::JoinArguments(argc, argv));
-    tw::platform::Services timed{
-        clock,           wrapped.socket,   wrapped.windows,  wrapped.sound,
-        wrapped.desktop, wrapped.webPanes, wrapped.logFiles, wrapped.commandLine};
+    tw::platform::Services timed{clock,
+                                 wrapped.socket,
+                                 wrapped.windows,
+                                 wrapped.sound,
+                                 wrapped.desktop,
+                                 wrapped.webPanes,
+                                 wrapped.logFiles,
+                                 wrapped.statistics,
+                                 wrapped.commandLine};
     tw::Client client(timed);
     clock.client = &client;
     tw::app::TableWindows windows(client, app.devicePixelRatio());

@@ -59,12 +59,28 @@ public:
 
 }  // namespace
 
-QtServices::QtServices() : logFiles([](const std::string &path) { OpenReplayWindow(path); }) {
+QtServices::QtServices()
+    : logFiles([](const std::string &path) { OpenReplayWindow(path); }),
+      statistics([this] { return platform::qt::StatisticsPath(desktop.StateFolder()); },
+                 [this](const std::string &loginId) {
+                     ShowStatisticsWindow(statisticsWindow, statistics, loginId);
+                 }) {
     desktop.AddCleanup([this] { windows.StopAll(); });
+    statistics.SetOnGameAdded([this] {
+        if (statisticsWindow) {
+            statisticsWindow->Refresh();
+        }
+    });
+}
+
+QtServices::~QtServices() {
+    delete statisticsWindow;
 }
 
 platform::Services QtServices::For(std::string commandLine) {
-    return {clock, socket, windows, sound, desktop, webPanes, logFiles, std::move(commandLine)};
+    return {clock,    socket,     windows,
+            sound,    desktop,    webPanes,
+            logFiles, statistics, std::move(commandLine)};
 }
 
 // The table is drawn in logical pixels and zoomed to fill the screen; its

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPointer>
 #include <array>
 #include <string>
 #include <unordered_map>
 
+#include "app/statistics_window.h"
 #include "platform/qt/art/picture_art.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/local_window_messages.h"
@@ -15,6 +17,7 @@
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_socket.h"
 #include "platform/qt/qt_sound.h"
+#include "platform/qt/qt_statistics_store.h"
 #include "platform/qt/qt_web_panes.h"
 #include "platform/services.h"
 #include "table/layout.h"
@@ -29,6 +32,8 @@ namespace tw::app {
 class QtServices {
 public:
     QtServices();
+    // The statistics window goes before the store it reads.
+    ~QtServices();
     QtServices(const QtServices &) = delete;
     QtServices &operator=(const QtServices &) = delete;
 
@@ -43,6 +48,10 @@ public:
     platform::qt::QtWebPanes webPanes;
     // A finished game opens in a replay window of its own.
     platform::DiskGameLogFiles logFiles;
+    // In the state folder, opened when first used.
+    platform::qt::QtStatisticsStore statistics;
+    // The statistics window while it is open.
+    QPointer<StatisticsWindow> statisticsWindow;
 };
 
 // The table window and the dialogs that get a window of their own, zoomed to

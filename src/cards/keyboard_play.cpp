@@ -11,6 +11,7 @@
 #include "client/client.h"
 #include "client/texts.h"
 #include "platform/form.h"
+#include "records/statistics.h"
 
 namespace tw::cards {
 
@@ -20,6 +21,7 @@ namespace {
 constexpr int kF2Key = platform::key::F1 + 1;
 constexpr int kHintKey = 'H';
 constexpr int kSortKey = 'R';
+constexpr int kStatisticsKey = 'S';
 
 // The buttons Operation(0..3) the keys press.
 constexpr int kPlayButton = 0;
@@ -248,6 +250,9 @@ void KeyboardPlay_KeyDown(Client &client, const platform::Element *focus, int ke
             break;
         case kF2Key:
             ToggleKeyHelp(client);
+            break;
+        case kStatisticsKey:
+            records::ShowStatisticsWindow(client);
             break;
         case platform::key::Escape:
             // The exit dialog keeps its key; the help only gets out of its way.

@@ -1,7 +1,7 @@
 // Keyboard play on the table window: rank keys raise cards, Backspace lowers
-// the last of them, Enter plays, Space passes, H hints, R sorts and F2 shows
-// the keys. Each key does what its mouse action does, through the same
-// handlers, and only when that action is open to the mouse at that moment.
+// the last of them, Enter plays, Space passes, H hints, R sorts, S opens the
+// statistics window and F2 shows the keys. Each key does what its mouse action does, through the
+// same handlers, and only when that action is open to the mouse at that moment.
 #pragma once
 
 namespace tw {

@@ -22,7 +22,8 @@ constexpr platform::Milliseconds kKeepAliveInterval{5000};
 constexpr platform::Milliseconds kConnectTimeout{15000};
 // A bomb's blast follows its spoken line after this pause.
 constexpr platform::Milliseconds kFollowUpDelay{500};
-// The records file's fault is reported once the score sheet is done.
+// The records file's and the statistics store's faults are reported once the
+// score sheet is done.
 constexpr platform::Milliseconds kRecordsNoticeDelay{1};
 }  // namespace
 
@@ -50,6 +51,7 @@ Client::Client(platform::Services servicesIn)
     timers.TimerChat =
         clock.CreateTimer(table::kChatPause, [this] { table::TimerChat_Timer(*this); });
     timers.RecordsNotice = std::make_unique<Delay>(clock, kRecordsNoticeDelay);
+    timers.StatisticsNotice = std::make_unique<Delay>(clock, kRecordsNoticeDelay);
     draws.seed(static_cast<std::minstd_rand::result_type>(clock.Now().count()));
 
     services.socket.SetEvents({

@@ -32,6 +32,7 @@ struct ClientTimers {
     std::unique_ptr<platform::Timer> TimerCount;      // one reconnect try per interval
     std::unique_ptr<platform::Timer> Timerformer;     // ends the previous-trick view
     std::unique_ptr<Delay> RecordsNotice;             // reports an unwritable records file
+    std::unique_ptr<Delay> StatisticsNotice;          // reports a statistics store that failed
     std::unique_ptr<platform::Timer> TimerChat;       // ends the pause after a chat line
     std::unique_ptr<platform::Timer> TimerAutoPlay;   // auto-play looks for a prompt to answer
     std::unique_ptr<platform::Timer> HallWatch;       // away from a table: is the hall still up

@@ -55,7 +55,7 @@ inline constexpr const char *kKeyHelp =
     "3～9、J、Q、K、A、2：提起一张该点数的牌\n"
     "0 或 T：10　　X：小王　　D：大王\n"
     "退格：放下最近用键盘提起的牌\n"
-    "回车：出牌　　空格：不出\n"
+    "回车：出牌　　空格：不出　　S：战绩统计\n"
     "H：提示　　R：理牌　　F1：老板键\n"
     "在聊天框打字时按键归聊天框，点一下牌桌即可";
 
@@ -100,6 +100,43 @@ inline constexpr const char *kPressContinue = "请点击【继续】按钮继续
 inline constexpr const char *kRecordsTitle = "牌局记录";
 inline constexpr const char *kRecordsGameColumn = "局数";
 inline constexpr const char *kRecordsNotWritten = "牌局记录无法保存，本桌的牌局将不能回看！";
+inline constexpr const char *kStatisticsNotWritten =
+    "战绩统计无法保存（统计文件损坏或被占用），本局未计入战绩统计。";
+// The statistics window. %1, %2, ... stand for the numbers, in order.
+inline constexpr const char *kStatisticsButton = "战绩统计";
+inline constexpr const char *kStatisticsTitle = "战绩统计";
+inline constexpr const char *kStatisticsPlayer = "玩家：%1";
+inline constexpr const char *kStatisticsUnreadable = "战绩统计无法读取（统计文件损坏或被占用）。";
+inline constexpr const char *kStatisticsGames = "总局数";
+inline constexpr const char *kStatisticsLandlord = "当地主";
+inline constexpr const char *kStatisticsFarmer = "当农民";
+inline constexpr const char *kStatisticsRole = "胜 %1 负 %2，胜率 %3";
+inline constexpr const char *kStatisticsRate = "%1%（%2 局）";
+inline constexpr const char *kStatisticsNoRate = "—（0 局）";
+inline constexpr const char *kStatisticsGoldWon = "赢得金币";
+inline constexpr const char *kStatisticsGoldLost = "输掉金币";
+inline constexpr const char *kStatisticsGoldNet = "净输赢";
+inline constexpr const char *kStatisticsStreaks = "最长连胜 / 连败";
+inline constexpr const char *kStatisticsStreaksValue = "%1 局 / %2 局";
+inline constexpr const char *kStatisticsBombs = "炸弹 / 火箭";
+inline constexpr const char *kStatisticsBombsValue = "%1 个 / %2 个";
+inline constexpr const char *kStatisticsSprings = "春天 / 反春";
+inline constexpr const char *kStatisticsSpringsValue = "%1 次 / %2 次";
+inline constexpr const char *kStatisticsKicks = "踢牌";
+inline constexpr const char *kStatisticsKicksValue = "%1 次，踢牌的局胜 %2 负 %3";
+inline constexpr const char *kStatisticsLength = "平均每局用时";
+inline constexpr const char *kStatisticsLengthValue = "%1 分 %2 秒（%3 局）";
+inline constexpr const char *kStatisticsNoLength = "—";
+inline constexpr const char *kStatisticsPractice = "练习局 %1 局，不计入以上统计";
+inline constexpr const char *kStatisticsUnit = " 局";
+inline constexpr const char *kStatisticsGoldPlot = "最近 %1 局金币累计";
+inline constexpr const char *kStatisticsNoGames = "还没有对局";
+inline constexpr const char *kStatisticsRatePlot = "每 %1 局胜率（红：地主，蓝：农民）";
+inline constexpr const char *kStatisticsReset = "重置统计";
+inline constexpr const char *kStatisticsClose = "关闭";
+inline constexpr const char *kStatisticsResetQuestion =
+    "确定要清除玩家 %1 的全部战绩统计吗？清除后无法恢复。";
+inline constexpr const char *kStatisticsResetFailed = "战绩统计未能清除（统计文件损坏或被占用）。";
 // Auto-play: its button, while on and off, and the sign at the local seat.
 inline constexpr const char *kAutoPlay = "托管";
 inline constexpr const char *kAutoPlayCancel = "取消托管";

@@ -11,6 +11,7 @@
 #include "game/prompts.h"
 #include "net/lobby_link.h"
 #include "net/protocol/deal_messages.h"
+#include "records/statistics.h"
 #include "sound/sound.h"
 #include "table/layout.h"
 #include "table/picture_tables.h"
@@ -44,6 +45,7 @@ void PlaceDealtHand(Client &client) {
 void HandleDeal(Client &client, const protocol::Deal &deal) {
     GameState &game = client.game;
     platform::Form &main = client.forms.MainForm;
+    records::NoteDeal(client);
 
     client.timers.TimerKeepAlive->SetEnabled(false);
     client.forms.frmExit.Visible = false;

@@ -24,6 +24,7 @@
 #include "game/table_lifecycle.h"
 #include "net/seats.h"
 #include "records/game_records.h"
+#include "records/statistics.h"
 #include "sound/sound.h"
 #include "table/forms.h"
 #include "table/picture_tables.h"
@@ -234,6 +235,7 @@ void HandleScoreSheet(Client &client, const protocol::ScoreSheet &sheet) {
         ShowScoreWindow(client);
     }
     records::WriteGameRecord(client, game.seats.GamesPlayed);
+    records::RecordGameStatistics(client, sheet);
 
     StartNextGameWait(client);
     sound::PlayEffect(client,

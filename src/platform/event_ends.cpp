@@ -161,8 +161,8 @@ EventEnds::EventEnds(Services inner)
 EventEnds::~EventEnds() = default;
 
 Services EventEnds::Wrapped() {
-    return {*clock_,   *socket_,   *windows_,       inner_.sound,
-            *desktop_, *webPanes_, inner_.logFiles, inner_.commandLine};
+    return {*clock_,    *socket_,        *windows_,         inner_.sound,      *desktop_,
+            *webPanes_, inner_.logFiles, inner_.statistics, inner_.commandLine};
 }
 
 void EventEnds::End() {

@@ -9,6 +9,7 @@
 #include "platform/game_log_files.h"
 #include "platform/socket.h"
 #include "platform/sound_device.h"
+#include "platform/statistics_store.h"
 #include "platform/web_panes.h"
 #include "platform/window_messages.h"
 
@@ -22,6 +23,7 @@ struct Services {
     Desktop &desktop;
     WebPanes &webPanes;
     GameLogFiles &logFiles;
+    StatisticsStore &statistics;
     // The command line as the game hall passed it, arguments joined by spaces.
     std::string commandLine;
 };

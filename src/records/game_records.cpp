@@ -16,6 +16,7 @@
 #include "game/score_sheet.h"
 #include "records/game_log.h"
 #include "records/ini_file.h"
+#include "records/statistics.h"
 #include "table/picture_tables.h"
 
 namespace tw::records {
@@ -207,6 +208,7 @@ void ShowRecordsWindow(Client &client) {
     hero.State = platform::WindowState::Normal;
     hero("ReplayButton").Visible =
         !client.records.Log.Folder.empty() && client.services.logFiles.CanReplay();
+    hero("StatisticsButton").Visible = client.services.statistics.CanShowWindow();
     ScrollToNewestGames(hero);
     hero.Visible = true;
 }
@@ -225,6 +227,8 @@ void WireRecordsWindow(Client &client) {
     hero.OnClick("Image1", [&client](platform::Element &) { Hero_Image1_Click(client); });
     hero.OnClick("ReplayButton",
                  [&client](platform::Element &) { Hero_ReplayButton_Click(client); });
+    hero.OnClick("StatisticsButton",
+                 [&client](platform::Element &) { ShowStatisticsWindow(client); });
     hero.RouteEvents();
     hero.Events.Unload = [&client] { Hero_Image1_Click(client); };
 }
@@ -239,6 +243,7 @@ void ResetRecordsWindow(Client &client) {
     hero("Num").Lines.clear();
     hero("Num").ListIndex = -1;
     hero.Visible = false;
+    ResetStatistics(client);
 }
 
 }  // namespace tw::records

@@ -10,6 +10,7 @@
 
 #include "net/protocol/packet.h"
 #include "platform/clock.h"
+#include "records/statistics_state.h"
 
 namespace tw::records {
 
@@ -48,6 +49,8 @@ struct RecordsState {
     // kept apart from the player's own table and figures. Set from the
     // environment (TARNWICK_PRACTICE=1) when the client starts.
     bool Practice = false;
+    // The games kept across sittings in the statistics store.
+    StatisticsState Statistics;
 };
 
 }  // namespace tw::records

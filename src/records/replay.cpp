@@ -203,7 +203,9 @@ public:
         : sound(soundAvailable), desktop(options) {}
 
     platform::Services For(std::string commandLine) {
-        return {clock, socket, windows, sound, desktop, webPanes, logFiles, std::move(commandLine)};
+        return {clock,    socket,     windows,
+                sound,    desktop,    webPanes,
+                logFiles, statistics, std::move(commandLine)};
     }
 
     platform::VirtualClock clock;
@@ -214,6 +216,8 @@ public:
     ReplayWebPanes webPanes;
     // The replayed table logs nothing and opens no replay of its own.
     platform::DiskGameLogFiles logFiles;
+    // The replayed games are not the player's: they stay out of the store.
+    platform::MemoryStatisticsStore statistics;
 };
 
 Replay::Replay(GameLog log, ReplayOptions options)

@@ -238,17 +238,26 @@ void AddHeroElements(Form &hero) {
     heading.Caption = texts::kRecordsGameColumn;
     heading.Move(kMargin, 72, kNumberWidth, 18);
     hero.Add("Image1", ElementKind::Image).Move(165, 404, 70, 29);
+    constexpr int kButtonWidth = 110;
+    auto addButton = [&hero](const std::string &name, const char *caption, std::uint32_t back,
+                             int left) {
+        platform::Element &button = hero.Add(name, ElementKind::Label);
+        button.Caption = caption;
+        button.FontSize = 10;
+        button.FontBold = true;
+        button.ForeColor = platform::kWhite;
+        button.BackColor = back;
+        button.BackTransparent = false;
+        button.Align = platform::TextAlign::Centre;
+        button.Visible = false;
+        button.Move(left, 404, kButtonWidth, 29);
+    };
     // Replays the last game from its log; shown while games are logged.
-    platform::Element &replay = hero.Add("ReplayButton", ElementKind::Label);
-    replay.Caption = texts::kReplayButton;
-    replay.FontSize = 10;
-    replay.FontBold = true;
-    replay.ForeColor = platform::kWhite;
-    replay.BackColor = 0x2E5E8C;
-    replay.BackTransparent = false;
-    replay.Align = platform::TextAlign::Centre;
-    replay.Visible = false;
-    replay.Move(kMargin, 404, 110, 29);
+    addButton("ReplayButton", texts::kReplayButton, 0x2E5E8C, kMargin);
+    // Opens the statistics of every sitting; shown where the program has
+    // that window.
+    addButton("StatisticsButton", texts::kStatisticsButton, 0x8C5A2E,
+              hero.Width - kMargin - kButtonWidth);
 }
 
 // The choice among readings of wild cards: a heading, a page of up to four

@@ -8,6 +8,7 @@
 #include "fake_desktop.h"
 #include "fake_game_log_files.h"
 #include "fake_socket.h"
+#include "fake_statistics_store.h"
 #include "fake_web_panes.h"
 #include "fake_window_hub.h"
 #include "platform/services.h"
@@ -16,7 +17,9 @@ namespace tw::fakes {
 
 struct FakeWorld {
     platform::Services Services(std::string commandLine = {}) {
-        return {clock, socket, hub, sound, desktop, webPanes, logFiles, std::move(commandLine)};
+        return {clock,    socket,     hub,
+                sound,    desktop,    webPanes,
+                logFiles, statistics, std::move(commandLine)};
     }
 
     FakeClock clock;
@@ -26,6 +29,7 @@ struct FakeWorld {
     FakeDesktop desktop;
     FakeWebPanes webPanes;
     FakeGameLogFiles logFiles;
+    FakeStatisticsStore statistics;
 };
 
 }  // namespace tw::fakes

@@ -152,8 +152,8 @@ protected:
 
     void LogIn(const std::string &first, const std::string &second) {
         hub.AddRecordingWindow("Brelholt");
-        client = std::make_unique<Client>(
-            platform::Services{clock, socket, hub, sound, desktop, panes, logFiles, kCommandLine});
+        client = std::make_unique<Client>(platform::Services{
+            clock, socket, hub, sound, desktop, panes, logFiles, statistics, kCommandLine});
         view = std::make_unique<FormView>(client->forms.MainForm, [](int) { return QPixmap(); });
         panes.SetHost(*view);
         // The client's own handlers, and a note of each page that loaded;

@@ -8,22 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "bots.h"
 #include "cards/card_counter.h"
 #include "cards/card_counter_panel.h"
-#include "deck.h"
+#include "seeded_server_game.h"
 #include "stage_fixture.h"
-#include "table_game.h"
 
 namespace tw::testing {
 namespace {
 
 using Figures = std::array<int, cards::kCounterRanks + 1>;
 constexpr std::size_t kWild = cards::kCounterRanks;
-
-// A game takes far fewer moves; more means it is stuck.
-constexpr int kMovesPerGame = 400;
-constexpr int kRedealsPerGame = 20;
 
 struct GameCase {
     const char *name;
@@ -102,55 +96,27 @@ protected:
         client->game.seats.Hands[0].SeatBit = server::SeatMask(game.localSeat);
         client->cards.cardCounter.On = true;
 
-        server::GameRules rules;
-        rules.Stage = game.stage;
-        server::DealRules dealRules;
-        dealRules.Wild = game.wildCount > 0;
-        dealRules.WildCount = game.wildCount;
-        server::TableGame table(
-            rules,
-            [this, &game](int seat, const protocol::Packet &packet) {
-                if (seat == game.localSeat) {
-                    inbox_.push_back(packet);
+        SeededServerGame server(
+            {game.seed, game.localSeat, game.stage, game.wildCount},
+            [this](const protocol::Packet &packet) { inbox_.push_back(packet); });
+        server.Play(
+            [this](const server::DealtCards &dealt) {
+                deck_.clear();
+                for (const auto &hand : dealt.Hands) {
+                    for (rules::CardCode card : hand) {
+                        deck_[rules::CardIdOf(card)] = card;
+                    }
                 }
-            },
-            [](const std::string &) {});
-        server::DealRandom random(game.seed);
-        std::array<server::SeatAccount, 3> accounts;
-        accounts.fill({50000, 0});
-
-        for (int deal = 0; deal < kRedealsPerGame; ++deal) {
-            const server::DealtCards dealt = server::DealGame(random, dealRules);
-            deck_.clear();
-            for (const auto &hand : dealt.Hands) {
-                for (rules::CardCode card : hand) {
+                for (rules::CardCode card : dealt.Bottom) {
                     deck_[rules::CardIdOf(card)] = card;
                 }
-            }
-            for (rules::CardCode card : dealt.Bottom) {
-                deck_[rules::CardIdOf(card)] = card;
-            }
-            ASSERT_EQ(deck_.size(), static_cast<std::size_t>(server::kDeckSize));
-
-            table.Start(dealt, accounts, 1);
-            Flush();
-            Compare(table, game.localSeat);
-            for (int moves = 0;
-                 table.Pending().Kind != server::PromptKind::None && moves < kMovesPerGame;
-                 ++moves) {
-                const int seat = table.Pending().Seat;
-                if (!table.Handle(seat, server::BotMove(table, seat, bot::Level::Easy))) {
-                    table.Handle(seat, table.DefaultMove(seat));
-                }
+                ASSERT_EQ(deck_.size(), static_cast<std::size_t>(server::kDeckSize));
+            },
+            [this, &server, &game](int move) {
                 Flush();
-                SCOPED_TRACE("move " + std::to_string(moves));
-                Compare(table, game.localSeat);
-            }
-            if (table.CurrentPhase() != server::Phase::Redeal) {
-                break;
-            }
-        }
-        ASSERT_EQ(table.CurrentPhase(), server::Phase::Over);
+                SCOPED_TRACE("move " + std::to_string(move));
+                Compare(server.Table(), game.localSeat);
+            });
         // The sheet has come: the figures are the two hands it shows.
         EXPECT_FALSE(client->game.GameInProgress);
     }
